@@ -2,6 +2,7 @@
 #include "amg/block_kernels.hpp"
 
 #include "amg/dense_lu.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -10,6 +11,7 @@ namespace {
 // Static scratch of BLKINV: the factorised copy and its row exchanges.
 float factors[MAX_BLOCK * MAX_BLOCK];
 int32_t exchanges[MAX_BLOCK];
+const PerRun per_run{factors, exchanges};
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/monitor/monitor_state.hpp"
 
@@ -59,6 +60,7 @@ bool exists(const std::string& value) { return value != ABSENT; }
 
 // The variables that a solution of this run has taken, with the coupled solver's code.
 std::array<bool, MAX_NPHI + 1> handed_over{};
+const PerRun per_run{handed_over};
 
 // Variable n becomes whole-field (the prime 5 of its SOLUTN word) and gets solver code `code`.
 void hand_over(int32_t n, float code) {

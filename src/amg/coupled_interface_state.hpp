@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -39,6 +40,7 @@ struct CoupledSolverState {
   int64_t level_cell = 0;
 };
 inline CoupledSolverState coupled_solver;
+inline const PerRun coupled_solver_per_run{coupled_solver};
 
 inline constexpr int32_t RECORD_WORDS = 23, LIST_WORDS = 10;
 

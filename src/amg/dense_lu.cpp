@@ -1,5 +1,6 @@
 // LUFACT_DENSE, LUSOLV_DENSE.
 #include "amg/dense_lu.hpp"
+#include "util/per_run.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@ namespace {
 
 // The library-wide scale vector of the row pivoting.
 float scale[10];
+const PerRun per_run{scale};
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "amg/multigrid_cycle.hpp"
 #include "amg/residuals.hpp"
 #include "amg/vector_kernels.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -27,6 +28,7 @@ struct KrylovArrays {
   float& h(int32_t i, int32_t k) { return hessenberg[(i - 1) + (MAX_STEPS + 1) * (k - 1)]; }
 };
 KrylovArrays finest_arrays, coarse_arrays;
+const PerRun per_run{finest_arrays, coarse_arrays};
 
 // The level's system as the pass sees it.
 struct LevelSystem {

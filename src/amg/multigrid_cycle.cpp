@@ -9,6 +9,7 @@
 #include "amg/library_aliases.hpp"
 #include "amg/library_messages.hpp"
 #include "amg/residuals.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -19,6 +20,7 @@ struct Schedule {
   int32_t current = 1, target = 1, turn = 1, direction = -1;
 };
 Schedule schedule;
+const PerRun per_run{schedule};
 
 // The right-hand side of a coarse level of IAR 1..5 scaled like its rows.
 void scale_coarse_rhs(int32_t IAR, const float* A, float* B, int32_t NI, int32_t NJ, int32_t NK,

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -61,6 +62,7 @@ struct FurnaceWords {
   float xc = 0.0f, yc = 0.0f;         // the over-fire-air port met last
 };
 inline FurnaceWords furnace_words;
+inline const PerRun furnace_words_per_run{keeping(furnace_words, &FurnaceWords::settings)};
 
 void FURNGR();
 void COALIN();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -25,6 +26,8 @@ struct ZivoWords {
   bool is(ZivoApplication a) const { return flag[static_cast<int32_t>(a)]; }
 };
 inline ZivoWords zivo_words;
+// SPPNAM is never cleared: a run whose set ZIVO leaves it out keeps the previous run's name.
+inline const PerRun zivo_words_per_run{keeping(zivo_words, &ZivoWords::SPPNAM)};
 
 // The application a name selects: its leading characters equal an application's name (the
 // characters after it are not looked at); COUNT when none does. The name is compared as given.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -72,6 +73,7 @@ struct CoalWords {
   std::vector<Text8> inner_burners, outer_burners, exits;  // BURI, BURO, OUT_ patches
 };
 inline CoalWords coal_words;
+inline const PerRun coal_words_per_run{keeping(coal_words, &CoalWords::settings)};
 
 void C5GR();
 

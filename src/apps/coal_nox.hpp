@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -24,6 +25,8 @@ struct CoalNoxWords {
   int32_t RSP1 = 0;            // slab work store: the mixture molecular weight
 };
 inline CoalNoxWords coal_nox_words;
+inline const PerRun coal_nox_words_per_run{
+    keeping(coal_nox_words, &CoalNoxWords::settings)};
 
 void NOXGR();
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/condenser_physics.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -102,6 +103,8 @@ struct CondenserWords {
   }
 };
 inline CondenserWords condenser_words;
+inline const PerRun condenser_words_per_run{
+    keeping(condenser_words, &CondenserWords::settings)};
 
 void CONDGR();
 

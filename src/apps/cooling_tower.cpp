@@ -26,6 +26,7 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -37,6 +38,7 @@ using patch_models::over_range;
 
 CoolingTowerWords tower;
 std::vector<float> area_buffer;  // the z-face areas of one slab of a body-fitted grid
+const PerRun per_run{tower, area_buffer};
 
 constexpr float STILL_VISCOSITY = 1.0E-5f;
 

@@ -20,12 +20,23 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
 namespace {
 
 ElectrolyticCell cell;
+// What the interface adjustments keep of their first adjustment, and the alternation counter of
+// the currents, carry over from run to run; the rest is the run's.
+const PerRun per_run{keeping(cell, &ElectrolyticCell::alternation, &ElectrolyticCell::ref_cell,
+                             &ElectrolyticCell::surface_ref_cell, &ElectrolyticCell::vol,
+                             &ElectrolyticCell::area, &ElectrolyticCell::gdrho,
+                             &ElectrolyticCell::dhlim, &ElectrolyticCell::hmin,
+                             &ElectrolyticCell::length, &ElectrolyticCell::surface_vol,
+                             &ElectrolyticCell::surface_area, &ElectrolyticCell::gdrho1,
+                             &ElectrolyticCell::surface_dhlim, &ElectrolyticCell::surface_hmin,
+                             &ElectrolyticCell::surface_pressure)};
 
 constexpr int32_t HARMONIC_PRIME = 13;
 constexpr int32_t AUXILIARY_XY_STORES = 148;  // LB(148 + k): auxiliary x-y store k

@@ -21,6 +21,7 @@
 #include "util/fieldfn/field_function_frame.hpp"
 #include "util/messages/messages.hpp"
 #include "platform/recio/recio.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -149,6 +150,7 @@ void face_coefficients() {
   }
   // No diffusion of the phase fractions in the metal layers.
   static int32_t store = 0;  // the store of the last direction seen
+  static const PerRun store_per_run{store};
   if (ONEPHS || (INDVAR != stdvar::R1 && INDVAR != stdvar::R2) || IZSTEP > IG[1]) return;
   if (NDIREC == 1) store = KAN;
   else if (NDIREC == 3) store = KAE;

@@ -30,6 +30,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/tables.hpp"
 
 namespace braxo {
@@ -37,6 +38,11 @@ namespace braxo {
 namespace {
 
 CoolingFans state;
+// The fans' settings carry over from run to run, and a run that picks up the previous run's
+// fields goes on with the fans' coefficients (read_settings); the rest is the run's.
+const PerRun per_run{keeping(state, &CoolingFans::ifupdt, &CoolingFans::veldir,
+                             &CoolingFans::fanfnc, &CoolingFans::fannam, &CoolingFans::fantyp,
+                             &CoolingFans::x)};
 
 constexpr int32_t REPORT_REF = 52;        // HOTSPOT and SYSDAT, one after the other
 constexpr int32_t SYSTEM_CURVE_REF = 53;  // the system curve written while it is stepped

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -48,5 +49,6 @@ bool on_fan_face(int64_t c);
 // The body-fitted work slab FANVAL turns velocities through (made by PVLNGR at group 1 section 1
 // of a body-fitted fan run).
 inline int32_t fan_bfc_work_slab = 0;
+inline const PerRun fan_bfc_work_slab_per_run{fan_bfc_work_slab};
 
 }  // namespace braxo

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "models/chemistry/scrs/scrs_model.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -19,8 +20,12 @@ struct SwirlBurnerWords {
   FixedText<14> object_type;  // of the last object patch seen
 };
 inline SwirlBurnerWords swirl_burner_words;
+inline const PerRun swirl_burner_words_per_run{
+    keeping(swirl_burner_words, &SwirlBurnerWords::GX0, &SwirlBurnerWords::GY0,
+            &SwirlBurnerWords::GZ0, &SwirlBurnerWords::USWIRL, &SwirlBurnerWords::INJDIR)};
 
 // The entry the _F and _O burners and inlets hand their values to (GXSCRI; tests may record).
+// Lives for the process.
 inline void (*burner_chemistry)() = GXSCRI;
 
 void GXSWBR();

@@ -24,12 +24,14 @@
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
 #include "util/misc/text_words.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
 namespace {
 
 VentilationWords w;
+const PerRun per_run{w};
 
 constexpr int32_t WHOLE_FIELD_PRIME = 5;
 

@@ -20,6 +20,7 @@
 #include "util/fieldfn/patchwise_fields.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -27,6 +28,7 @@ namespace braxo {
 namespace {
 
 WindProfileWords words;
+const PerRun per_run{words};
 
 constexpr float REFERENCE_HEIGHT = 10.0f;
 constexpr float ROUGHNESS = 0.1f;

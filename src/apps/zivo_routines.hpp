@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -27,6 +28,11 @@ struct AtmosphericWords {
   int32_t c1 = 0;
 };
 inline AtmosphericWords atmospheric_words;
+// The application's name and its direction of height keep their value in a later run whose named
+// data leave them out.
+inline const PerRun zivo_routine_words_per_run{
+    wind_stress_words,
+    keeping(atmospheric_words, &AtmosphericWords::SPPNAM, &AtmosphericWords::VDIR)};
 
 void GXKIRN();
 void GXXUMI();

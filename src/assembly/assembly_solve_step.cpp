@@ -43,6 +43,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/non_finite_values.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -195,6 +196,7 @@ float net_ratio[MAX_NPHI + 1];
 // The residual sums of the sweep in the residuals' own units, beside them (NaN where not formed
 // from the slabs).
 float raw_residual[MAX_NPHI + 1];
+const PerRun per_run{net_ratio, raw_residual};
 
 // Steps 6 and 7: the slab's normalised residual sums of variable n go into the records
 // that the convergence tests read, and the slab's terms into its floor; on the variable's last

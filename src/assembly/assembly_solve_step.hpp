@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Normalised residual sum of the slab just assembled (read by the print-outs and tests).
@@ -12,6 +14,7 @@ inline float SUMABS = 0.0f;
 // Extreme values of the slab after the solution (divergence guard).
 inline float HIGHEST = 0.0f;
 inline float LOWEST = 0.0f;
+inline const PerRun assembly_solve_step_per_run{SUMABS, HIGHEST, LOWEST};
 
 // RESREF of solved variable n from its sweep's TOTFLO: RESFAC times the flow total per cell.
 void form_residual_reference(int32_t n);

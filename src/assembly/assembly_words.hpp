@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -130,6 +131,15 @@ inline bool material_interface = false;
 // The first word of the convection assembly's pointer table: the pointer of the marker field
 // whose values decide the donor-acceptor choice.
 inline int32_t convection_marker_field = 0;
+inline const PerRun assembly_words_per_run{
+    DZ, DZG, DZL, DZGL, DZPREV, DZRAT, ZZW, XRAT, YRAT, DZFAC, x_growth, y_growth, x_extent_slab1,
+    y_extent_slab1, NOSHFT, NDIREC, diffusion_link_slab, WALLTY, moving_z_grid, IZEQ1,
+    last_but_one_slab, LZLAST, SOLIDM, SOLIDL, SOLIDN, PBARM, PBARN, UVLCTY, VVLCTY, WVLCTY, STAG,
+    VELCTY, ENTH, material_enthalpy, TWOPHS, CONV, diffusion_or_convection, not_point_by_point,
+    phase_fraction_variable, partner_done, GETDVL, FLUVAR, CVAVAR, assembly_debug, equation_dtf,
+    KDVL, staggered_area, node_distance, face_fraction, phase_density, phase_density_store,
+    unit_density, volume_fraction_store, old_mass_storage, material_interface,
+    convection_marker_field};
 
 // Sets the slab store L to 0.0 in every cell whose face towards IDIR is shut.
 void SETBLK(int32_t l, int32_t idir);

@@ -19,6 +19,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {
@@ -179,6 +180,7 @@ void cartesian_z_gradient(int32_t lin, int32_t lout, int32_t iz, bool lflag) {
 
 std::vector<float> own_work[7];
 std::vector<float> low_slab_high, high_slab_low;
+const PerRun per_run{own_work, low_slab_high, high_slab_low};
 
 float length(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
 

@@ -16,6 +16,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -50,6 +51,7 @@ inline int32_t L0DFDD[4][3];
 // None of the face-distance items CC2FCN .. CC2FCL is stored: the face distances come from the
 // corners.
 inline bool face_distances_from_corners = true;
+inline const PerRun cell_gradients_per_run{CELCOR, L0MTRC, L0DFDD, face_distances_from_corners};
 
 // The face distances of the slab in hand, set up by face_distances(iz): own(k, i) the distance
 // from cell i's centre to the centre of its face k, across(k, i) the neighbour's distance from

@@ -39,6 +39,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
 
@@ -256,6 +257,7 @@ struct CountedTransfer {
   float amount = 0.0f;
 };
 CountedTransfer counted_transfer;
+const PerRun per_run{continuity_net, continuity_raw, counted_transfer};
 
 // Step 13: inter-phase mass transfer.
 void interphase_transfer(int32_t ngoto, int32_t mphi) {

@@ -20,6 +20,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
@@ -46,6 +47,7 @@ struct PhaseOne {
   bool high_low = false;      // KAH and KAL were switched
 };
 PhaseOne phase_one;
+const PerRun per_run{phase_one};
 
 // The stores are switched when KSU names the phase-2 residual store (the two are distinct stores
 // of a two-phase run).

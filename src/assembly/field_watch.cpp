@@ -22,6 +22,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/stop.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -113,10 +114,14 @@ int32_t slabs_a_sweep = 0;  // visits that make a sweep's measurement whole
 
 MaterialRange material_ranges[LEVEL_MATERIALS];
 int32_t material_count = 0;
+const PerRun per_run{
+    group_materials, group_count, sums, estimates, motions, visits, watch_pass, visits_this_sweep,
+    measured_visits, slabs_a_sweep, material_ranges, material_count};
 
 bool watched_variable(int32_t n) { return n >= 1 && n <= NPHI && LSOLVD(n) && LSTORD(n); }
 
-// The scratch file of the copies of a run whose fields lie on the scratch file (0: none).
+// The scratch file of the copies of a run whose fields lie on the scratch file (0: none). Per
+// process: the unit stays connected until the next run's watch closes it.
 int32_t scratch_unit = 0;
 
 void close_scratch() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -30,6 +31,8 @@ inline int32_t NBSTPZ[7] = {0, 0, 0, 0, 0, 1, -1};
 // Corner points of the body-fitted grid: per column and per slab.
 inline int32_t NCRNY = 0;
 inline int32_t NCRNXY = 0;
+inline const PerRun grid_directions_per_run{
+    XEXIST, YEXIST, ZEXIST, IOFFWF, IOFFNB, NBSTPX, NBSTPY, NBSTPZ, NCRNY, NCRNXY};
 
 // The direction-active flags, the corner strides, D and the steps of the current domain's grid;
 // with `slab_offsets` T as well.

@@ -20,6 +20,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -31,6 +32,7 @@ namespace {
 
 // STRTCH(1) left the per-cell thickness stores set (its per-cell branch).
 bool per_cell_thickness_set = false;
+const PerRun per_run{per_cell_thickness_set};
 
 // Slab feature-word primes of the porosities.
 constexpr int32_t EAST_POROSITY = 2, NORTH_POROSITY = 3, HIGH_POROSITY = 5, VOLUME_POROSITY = 7;

@@ -47,6 +47,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "assembly/assembly_kernels.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -78,6 +79,7 @@ struct Lateral {
   bool first_phase = true;
 };
 Lateral dir;
+const PerRun per_run{dir};
 
 // Cell i + s and i - s with the cyclic rule over the n cells of the slab.
 inline int32_t plus(int32_t i, int32_t s, int32_t n) { return i + s <= n ? i + s : i + s - n; }

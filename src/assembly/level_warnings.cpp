@@ -14,12 +14,14 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
 
 // Per run: whether a variable's level has been warned of.
 bool warned[MAX_NPHI + 1];
+const PerRun per_run{warned};
 
 // The variable's remedy: the datum that takes the level off the stored values.
 const char* level_remedy(int32_t n) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 struct NeighbourPointers {
@@ -19,5 +21,6 @@ struct NeighbourPointers {
   int32_t radius_v = 0;  // north-face radius store (KXYRV or its refresh)
 };
 inline NeighbourPointers neighbour_pointers;
+inline const PerRun neighbour_words_per_run{neighbour_pointers};
 
 }  // namespace braxo

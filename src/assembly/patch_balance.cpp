@@ -11,6 +11,7 @@
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -34,6 +35,7 @@ size_t open_from = 0;  // the cells of the fixing between hold_cells_begin and h
 // been given to an entry.
 std::vector<float> changes;
 std::vector<char> given;
+const PerRun per_run{held, open_from, changes, given};
 
 }  // namespace
 

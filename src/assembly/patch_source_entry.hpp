@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -41,5 +42,6 @@ inline PatchSourceEntry source_entry;
 // Rotation code of polar U velocities of the patch in hand: 0, +1 for values given as U*r
 // ("UMR"), -1 for values given as U/r ("UDR"); set by SODATA, read by ADDCV and WALVEL.
 inline int32_t IUSG = 0;
+inline const PerRun patch_source_entry_per_run{source_entry, IUSG};
 
 }  // namespace braxo

@@ -18,6 +18,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/field_function_frame.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -76,6 +77,7 @@ void VALOPP(int32_t l, int32_t p, int32_t itype) {
 void LNKSHF(int32_t n, int32_t& dx, int32_t& dy, int32_t& dz, const Text8& name) {
   // The shift of the last call: a time-moving name with an unknown direction keeps it.
   static int32_t last_shift = 0;
+  static const PerRun last_shift_per_run{last_shift};
   int32_t s = n;
   if (name[1] == 'T') {
     const int32_t steps = ISTEP - 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -26,5 +27,7 @@ inline bool patch_fixes_values = false;
 // Source total that model routines called during one COVAL entry add to; SODATA clears it at
 // each entry and adds it to the entry's running total.
 inline float model_source_total = 0.0f;
+inline const PerRun patch_source_words_per_run{
+    sources_assembled, NIMBPAT, IMBPAT, patch_fixes_values, model_source_total};
 
 }  // namespace braxo

@@ -2,6 +2,8 @@
 // correction equation and the corrections of the velocities and of the pressure.
 #pragma once
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 void COMPPP();
@@ -17,5 +19,6 @@ struct WholeSlabCorrections {
   float ppmmin = 0.0f;
 };
 inline WholeSlabCorrections whole_slab_corrections;
+inline const PerRun pressure_correction_per_run{whole_slab_corrections};
 
 }  // namespace braxo

@@ -16,6 +16,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_words.hpp"
 
 namespace braxo {
@@ -48,6 +49,9 @@ struct ForceLedger {
   VelocityForces whole;
 };
 ForceLedger velocity_force_ledger;
+const PerRun per_run{
+    slab_terms, sweep_terms, sweep_levels, accepted_mass_residual, floors, pressure_patches,
+    velocity_noise_flow, velocity_round_off_flow, velocity_force_ledger};
 
 bool known(int32_t n) { return n >= 1 && n <= MAX_NPHI; }
 

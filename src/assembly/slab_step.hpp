@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -19,5 +20,6 @@ void SLBGET();
 // The slab step's effective debug switches: DBMAIN and DBSHFT within the debug window.
 inline Logical slab_step_debug;
 inline Logical slab_shift_debug;
+inline const PerRun slab_step_per_run{slab_step_debug, slab_shift_debug};
 
 }  // namespace braxo

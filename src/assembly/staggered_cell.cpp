@@ -6,6 +6,7 @@
 #include "bfc/body_fitted_slab.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
 
@@ -21,6 +22,7 @@ struct StaggeredSave {
   bool held = false;
 };
 StaggeredSave saved;
+const PerRun per_run{saved};
 
 // The stores that the staggered cell changes: IAEX with an x direction, IANY with a y direction,
 // and IVOL.

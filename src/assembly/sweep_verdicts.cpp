@@ -16,6 +16,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_words.hpp"
 
 namespace braxo {
@@ -57,6 +58,9 @@ Record records[MAX_NPHI + 1];
 
 // What models told the test in the sweep now running.
 bool sweep_held_back = false, sweep_ends_step = false;
+const PerRun per_run{
+    verdicts, method_reports, deferred, passing, passed_step, passed_sweep, last_judged_sweep,
+    earlier, records, sweep_ends_step, sweep_held_back};
 
 bool this_sweep(const VariableVerdict& v) { return v.sweep == ISWEEP && v.step == ISTEP; }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The nine differences of the face values of U, V and W of phase IDX across every cell of slab
@@ -31,6 +33,8 @@ inline int32_t seam_velocity_variable[3];
 // (0 for a difference not asked for).
 inline int32_t derivative_velocity[3][4];
 inline int32_t derivative_difference[10];
+inline const PerRun velocity_differences_per_run{
+    L0SEAM, seam_velocity_variable, derivative_velocity, derivative_difference};
 
 inline void clear_derivative_requests() {
   for (auto& phase : derivative_velocity) {

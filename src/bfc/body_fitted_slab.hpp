@@ -11,6 +11,7 @@
 
 #include "bfc/geometry_access.hpp"
 #include "bfc/geometry_storage.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -50,6 +51,7 @@ void UVWRES(int32_t IPHS, int32_t NCALL);
 void SHIRST(int32_t OUT, int32_t IN, int32_t NDIR, bool DEBUG);
 // Prints of UVWRES and SHIRST (the caller's debug flag).
 inline bool resolute_debug = false;
+inline const PerRun body_fitted_slab_per_run{bfc_skip_slab_geometry, resolute_debug};
 
 // ---- Face-normal combination ---------------------------------------------------------------------
 // OUT := the combination of the components E, N, H (slab pointers) that belongs to face |NDIR|

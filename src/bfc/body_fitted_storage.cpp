@@ -17,6 +17,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {
@@ -32,6 +33,7 @@ constexpr int32_t SYMMETRIC_WORK_SLABS = 101;
 
 // Slab records of each item as laid out in this run.
 int32_t item_records[NGEOIX + 1];
+const PerRun per_run{item_records};
 
 // The run's dimension and variable conditions of the item table.
 struct Conditions {

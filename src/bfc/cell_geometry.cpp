@@ -17,6 +17,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -32,6 +33,7 @@ struct Scratch {
   void prepare() { v.resize(static_cast<size_t>(12) * std::max(NXNYST, 1)); }
 };
 Scratch scratch;
+const PerRun per_run{scratch};
 
 int64_t whole_field_slab(int32_t n, int32_t iz) {
   const int32_t l = L0WF(n);
@@ -112,6 +114,7 @@ float wall_curvature(int32_t axis, int32_t face, int32_t IX, int32_t IY, int32_t
 
 float CELCRN(int32_t IX, int32_t IY, int32_t IZ, int32_t ICOMP) {
   static float kept[8] = {};
+  static const PerRun kept_per_run{kept};
   if (ICOMP >= 1 && ICOMP <= 3) {
     int32_t k = 0;
     for (int32_t dz = 0; dz <= 1; ++dz) {

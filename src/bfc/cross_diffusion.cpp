@@ -18,6 +18,7 @@
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
 #include "assembly/assembly_kernels.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
@@ -196,6 +197,7 @@ struct PairBuffers {
   std::vector<float> b[6];
 };
 PairBuffers pair_buffers;
+const PerRun per_run{pair_buffers};
 // The pair of slab rec (Q item, G triple) with the Cartesian velocity of the phase at slab dz
 // from IZSTEP; `ok` false after a stop for an item not stored.
 PairTerm pair_term(int32_t q_item, int32_t g_item, int32_t rec, int32_t dz, bool& ok) {

@@ -16,11 +16,14 @@
 #include <span>
 #include <vector>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // On while the geometry passes debug a slab (DBGEOM within IZDB1..IZDB2): REDNUM and WRT1 print
 // each transfer.
 inline bool bfc_geometry_debug = false;
+inline const PerRun geometry_access_per_run{bfc_geometry_debug};
 
 // ---- Slab records, by F location ---------------------------------------------------------------
 // F(L+1..L+NUM) := the first NUM values of slab record J of ITEM.

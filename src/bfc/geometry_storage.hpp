@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "rundata/layout/body_fitted_words.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -94,6 +95,9 @@ inline int32_t grid_file_unit = 0;
 // grid_alternative_unit is positive they use it and add grid_record_offset to every record.
 inline int32_t grid_alternative_unit = 0;
 inline int32_t grid_record_offset = 0;
+inline const PerRun geometry_storage_per_run{
+    L0B, bfc_cartesian_velocity, bfc_u_like, bfc_w_like, NFTBFC, BFXCYC, NBFCIN, NBFCOU,
+    grid_file_unit, grid_alternative_unit, grid_record_offset};
 
 // Records of one slab record on BFCAXX: ceil(NXNYST / LENREC), at least 1.
 int32_t geometry_slab_records();

@@ -7,6 +7,8 @@
 // 6.28318 (0.01, a thin wedge, when NX = 1); pi is taken as 3.14159 throughout.
 #pragma once
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 void GXBFGR();
@@ -23,5 +25,6 @@ struct GridShape {
   float tmfcri = 0, tmfcro = 0, tmfczl = 0, tmfcxf = 0, tmfcyz = 0, tmfczp = 0;
 };
 inline GridShape grid_shape;
+inline const PerRun grid_generation_per_run{grid_shape};
 
 }  // namespace braxo

@@ -16,6 +16,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {
@@ -165,6 +166,7 @@ void PRCORN(int32_t ITEM, int32_t IZ) {
 
 void PRCRNS(int32_t ICOMP) {
   static int32_t item = XCORNR;
+  static const PerRun item_per_run{item};
   if (ICOMP == 1) item = XCORNR;
   if (ICOMP == 2) item = YCORNR;
   if (ICOMP == 3) item = ZCORNR;

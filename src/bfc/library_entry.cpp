@@ -22,6 +22,7 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
 #include "util/patch/patch_access.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -36,6 +37,7 @@ struct EntryState {
   int32_t base = 0;
 };
 EntryState state;
+const PerRun per_run{state};
 
 bool begins(std::string_view name, std::string_view prefix) {
   return name.substr(0, prefix.size()) == prefix;

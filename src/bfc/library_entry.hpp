@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 void GXBFC();
@@ -29,5 +31,6 @@ void bfc_face_mass_flux(int32_t type, float uc, float vc, float wc, float rho, i
 
 // The work slab DUMM that group 1 section 3 obtains (kept for the run).
 inline int32_t bfc_entry_work_slab = 0;
+inline const PerRun library_entry_per_run{bfc_entry_work_slab};
 
 }  // namespace braxo

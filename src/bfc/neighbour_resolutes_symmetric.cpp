@@ -14,6 +14,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
@@ -61,6 +62,7 @@ struct ItemSlabs {
   }
 };
 ItemSlabs items;
+const PerRun per_run{items};
 
 // A unit-vector or pair triple of one slab; a component not stored reads 0.
 struct Triple {

@@ -13,6 +13,7 @@
 
 #include "bfc/slab_vectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -63,6 +64,7 @@ class PassWork {
   int32_t n_ = 0;
 };
 inline PassWork pass_work;
+inline const PerRun pass_state_per_run{slab_corners, bfc_dimensions, bfc_pass_debug, pass_work};
 
 // Slots of the work slabs (a vector takes three consecutive slots).
 namespace work {

@@ -18,6 +18,7 @@
 #include "util/fieldfn/copies_products.hpp"
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
@@ -34,6 +35,7 @@ struct RotationWork {
   }
 };
 RotationWork work;
+const PerRun per_run{work};
 
 // Slab record `slab` of item `item` into `to` (1-based); a missing item stops the run.
 bool read_into(float* to, int32_t item, int32_t slab) {

@@ -26,6 +26,7 @@
 #include "bfc/volumes.hpp"
 #include "rundata/blocks.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -64,6 +65,7 @@ class SymmetricWork {
   int32_t n_ = 0;
 };
 SymmetricWork sym;
+const PerRun per_run{sym};
 
 int32_t cells() { return NXNYST; }
 bool present(int32_t d) { return d == 0 ? NX > 1 : d == 1 ? NY > 1 : NZ > 1; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rundata/layout/property_selectors.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -29,5 +30,10 @@ inline int32_t LBAPRJ = 0, LBREYD = 0, LBCD = 0;
 inline int32_t model_index_block_a[40];
 inline int32_t model_index_block_b[33];
 inline int32_t model_index_words[8];
+inline const PerRun auxiliary_indices_per_run{
+    LBEPKE, LBREYN, LBREYT, LBWDIS, LBWGAP, LBFMU, LBFOMG, LBFONE, LBFTWO, LBHFLX, LBHTCO, LBSHRX,
+    LBSHRY, LBSHRZ, LBSIZE, LBDIRX, LBDIRY, LBDIRZ, LBFUEL, LBMIXF, LBOXID, LBPROD, LBWEB, LBNUSS,
+    LBPHDE, LBPHDH, LBPHDN, LBVREL, LBCD, LBAPRJ, LBREYD, model_index_block_a, model_index_block_b,
+    model_index_words};
 
 }  // namespace braxo

@@ -29,6 +29,7 @@
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
 #include "util/misc/system_routines.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
 
@@ -151,6 +152,7 @@ struct MaterialClasses {
   int32_t last_iz = 0;
 };
 MaterialClasses material_classes;
+const PerRun per_run{with_fields, material_classes};
 
 // Face bit: the two cells lie on opposite sides of SOLPRP - 0.5.
 inline uint32_t face(uint32_t c, uint32_t n) { return ((c & (n >> 1)) | ((c >> 1) & n)) & 1u; }

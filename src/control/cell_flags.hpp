@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -22,6 +23,9 @@ inline Logical LPRPS, LEPOR, LNPOR, LHPOR, LVPOR;
 inline Logical XCYCZ;
 // The material index that a PRPS value of 1.0E-10 (no material given) stands for.
 inline int32_t default_material_index = 0;
+// SETFAC's words go with the flag words it makes: a run that picks those up keeps them too.
+inline const PerRun cell_flags_per_run{
+    with_fields, NBOFF, LPRPS, LEPOR, LNPOR, LHPOR, LVPOR, XCYCZ, default_material_index};
 
 // A PRPS value is of a solid material, as the flag words class it.
 bool solid_material(float prps);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -18,7 +19,7 @@ int GR(int32_t group, int32_t section);
 
 // The user's own routine TALPEX, which the TALPEX entry calls when it is installed (by a test or
 // a built-in user routine); nullptr: the template body of TALPEX runs.
-inline void (*talpex_entry)() = nullptr;
+inline void (*talpex_entry)() = nullptr;  // lives for the process
 
 // What GR keeps from call to call. The flags and numbers are fixed at group 1 section 1 of each
 // run (that call point comes first in every run), the monitor flag at each start of a time step.
@@ -41,5 +42,7 @@ inline int32_t gradient_field_numbers[GRADIENT_FIELDS + 1] = {};
 // Set by the wall functions when they act at every step's start; the dispatcher then enters them
 // at group 19 section 1. Nothing sets it in this build.
 inline Logical wall_function_step_switch;
+inline const PerRun dispatcher_per_run{
+    dispatcher_state, gradient_field_numbers, wall_function_step_switch};
 
 }  // namespace braxo

@@ -33,6 +33,7 @@
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
 #include "platform/recio/recio.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/phase_mass.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
@@ -98,6 +99,7 @@ struct Loop {
   bool pending11 = false, pending9 = false, pending10 = false;
 };
 Loop loop;
+const PerRun per_run{loop};
 
 // The debug windows: FLAG, SEARCH and the loop's debug switch are on only inside the windows of
 // slabs, iterations, sweeps and steps when DEBUG is set.

@@ -9,6 +9,7 @@
 #include "assembly/assembly_words.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/run_state.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -91,5 +92,10 @@ struct CoefficientPointers {
 // The copies kept at the start of the run's solution, put back after each whole-field pass.
 inline CoefficientPointers kept_phase1_pointers;
 inline CoefficientPointers kept_phase2_pointers;
+inline const PerRun main_loop_words_per_run{
+    ENUFIT, ISWSTP, DTL, RECDT, kept_lithyd, LASPHI, main_loop_pass, MWHOLE, MWHPRV, LVLWHF, LSRWHF,
+    LSCWHF, SOLTLS, first_of_pair, second_of_pair, energy_always_solved, PARTNR1, PARTNR2, NCMPCL,
+    first_phase_mark, main_loop_debug, sweep_debug_window, step_debug_window, print_suppressed,
+    kept_phase1_pointers, kept_phase2_pointers};
 
 }  // namespace braxo

@@ -40,7 +40,7 @@ struct BrxsetState {
   RenamedFile geometry;  // R3
   int32_t last_dump_ref = 0;
 };
-BrxsetState brxset_state;
+BrxsetState brxset_state;  // lives for the process: later runs rename from the configured names
 
 // The spare files this process made (for the process).
 std::vector<std::string> spares_made;

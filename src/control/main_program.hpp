@@ -30,7 +30,7 @@ inline constexpr int32_t LIMIT_NCG = 100;
 inline constexpr int32_t LIMIT_NPNAM = 5000;
 
 // The length of the work array in use: the compiled length unless the main program's argument
-// asks for less.
+// asks for less. The unit words below, and this, live for the process.
 inline int32_t work_array_length = 0;
 // The multi-block method's limits NDM and NDMB and its domain count NUMDOM are in
 // multiblock/multiblock_data.hpp.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "objects/object_masks.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -22,6 +23,8 @@ inline int32_t MVR = 0;     // the variable's slab pointer
 // location (> 0) means the scratch store is already filled.
 inline int32_t KVPHI = 0;
 inline Text8 current_patch_name;
+inline const PerRun patch_initial_values_per_run{
+    CPHI, VPHI, XYZF, KGEOM, IX1, IX2, IY1, IY2, MVR, KVPHI, current_patch_name};
 
 // The initial-value patches INDAT takes: all of them, or, for a field read from the field file,
 // only those whose value is a special value of the TLPX band. Such a value hands the field to a

@@ -4,9 +4,12 @@
 // loop reads the first two as the step's and the sweep's field-print flags.
 #pragma once
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 inline bool step_print_words[3] = {false, false, false};
+inline const PerRun print_control_per_run{step_print_words};
 
 inline void force_field_print() {
   step_print_words[0] = true;

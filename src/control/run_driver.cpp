@@ -46,6 +46,7 @@
 #include "util/misc/clocks.hpp"
 #include "util/misc/vectors.hpp"
 #include "util/patch/run_data_printout.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/non_finite_values.hpp"
 #include "window/console/graphics_state.hpp"
 #include "util/messages/text_window.hpp"
@@ -143,7 +144,10 @@ void set_up_run(int32_t nfdim) {
   LUPRT = reference_unit(RESULT_REF);
   LUSCRN = reference_unit(6);
   const bool picks_up = decide_pickup(IMAIN);
-  if (!picks_up) reset_work_array();
+  if (!picks_up) {
+    reset_work_array();
+    start_field_state();
+  }
   RUNDEF(1);
   if (!picks_up) RUNDEF(2);
 
@@ -287,9 +291,10 @@ void solve_and_save() {
 // Steps 6 to 37 of one run.
 void carry_out_run(int32_t nfdim, const ArrayCounts& limits) {
   trace_startup({"main1 1"});
+  // What the program keeps of a run beyond its data, F and the run-state defaults starts as it
+  // stood when the program began: each run computes as it would alone.
+  start_run_state();
   reset_patch_names();
-  begin_stop_message();
-  clear_non_finite_value();
   if (first_run()) {
     open_run_files();
   } else {

@@ -16,6 +16,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -47,6 +48,7 @@ struct Choking {
 constexpr size_t NAMED_CELLS = 10;
 Choking choking;        // of the step that ended choked last
 Choking first_choking;  // of the first step that did
+const PerRun per_run{tally, choking, first_choking};
 
 // The Mach number of cell (ix, iy, iz); false where its slab is not in memory.
 bool mach_of(int32_t n, int32_t ix, int32_t iy, int32_t iz, float& m) {

@@ -8,6 +8,7 @@
 
 #include "control/constant_tables.hpp"
 #include "util/messages/stop.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -16,6 +17,7 @@ namespace braxo {
 inline int32_t& RUNSEC = run_clock_seconds;
 // The number of solved variables at the run's start.
 inline int32_t NSOLRN = 0;
+inline const PerRun run_summary_per_run{NSOLRN};
 
 int PRGRID();
 // MODE 2 at the end of a run with the storage-state word NXNY and the loop state; any other MODE

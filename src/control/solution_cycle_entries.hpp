@@ -26,6 +26,6 @@ struct SolutionCycleEntries {
   void (*SOLVER)(int32_t n, int32_t nx, int32_t ny, int32_t nz) = &braxo::SOLVER;
   void (*INDPRP)(int32_t iprop, int32_t ishift) = &braxo::INDPRP;
 };
-inline SolutionCycleEntries solution_cycle;
+inline SolutionCycleEntries solution_cycle;  // lives for the process
 
 }  // namespace braxo

@@ -10,6 +10,7 @@
 #include "rundata/fieldfile/number_compression.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "util/per_run.hpp"
 #include "window/monitor/monitor_settings.hpp"
 #include "util/word_types.hpp"
 
@@ -67,5 +68,12 @@ inline float convergence_controller_words[4];
 inline int32_t coefficient_pointer_words[17];
 // The flag word copied for the term print-outs.
 inline Logical term_print_flag;
+inline const PerRun startup_words_per_run{
+    PORUPD, VELSTO, DOMEXT, bfc_flux_flag, comp_lsg19, izmon_given_negative, K16, blok_variable,
+    VISHTG, RNZ, print_coordinate_offset, flux_table_first_word, first_slab_flag,
+    parabolic_slab_flag, convergence_controller_words, coefficient_pointer_words, term_print_flag};
+// Set with the initial fields, which a run that picks up the previous run's fields keeps.
+inline const PerRun startup_field_words_per_run{
+    with_fields, asap_variable, slab_debug, pressure_correction_reference};
 
 }  // namespace braxo

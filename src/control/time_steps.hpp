@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Per run, from the start of its solution: the table the steps come from and where the steps
-// have got to. The lead's home for per-run state takes this struct whole.
+// have got to.
 struct TimeStepRun {
   // The time-fraction table: each entry as the run data write it, or the float the run holds
   // where it has since changed the word (1-based; entry 0 unused).
@@ -27,6 +29,7 @@ struct TimeStepRun {
   double previous_step = 0.0;
 };
 inline TimeStepRun time_step_run;
+inline const PerRun time_step_run_per_run{time_step_run};
 
 // Start-up, second pass, after the formula statements are read: stops the run at its start,
 // naming the setting, where its steps cannot be taken as written: LSTEP past the steps of the

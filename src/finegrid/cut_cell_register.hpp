@@ -19,6 +19,7 @@
 #include "finegrid/domain_tables.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -90,6 +91,8 @@ bool PTSAME(float x1, float y1, float z1, float x2, float y2, float z2);
 bool PTSAMV(const float* a, const float* b);
 inline float pt_difference[3];
 inline float ptv_difference[3];
+inline const PerRun cut_cell_register_per_run{
+    L0PBCL, L0CTCL, L0VRTC, NCUTC, PBFRST, PBRLEN, PBBASE, pt_difference, ptv_difference};
 
 // Cell c (whole-field number in the current domain IDMN) is a cut cell: bit PBCCUT of its word
 // in the domain's vrtc store (the object masks' test DMSKB9); none without the store.

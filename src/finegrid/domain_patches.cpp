@@ -17,6 +17,7 @@
 #include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -28,6 +29,7 @@ std::vector<std::array<float, 6>> home_cells;
 // The running source totals (fourth COVAL word) of every entry as each domain's pass left them
 // (index domain - 1), kept while the later passes add theirs.
 std::vector<std::vector<float>> pass_totals;
+const PerRun per_run{home_cells, pass_totals};
 
 // Directions in record order: x (words 3, 4), y (5, 6), z (7, 8).
 constexpr int32_t FACE_OF[3] = {3, 1, 5};

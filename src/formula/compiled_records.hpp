@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -35,6 +36,7 @@ enum StatementKind : int32_t {
 inline int32_t NFORMS = 0;  // statements compiled in this run
 inline int32_t L0FRST = 0;  // pointer of the first header
 inline int32_t L0FCUR = 0;  // pointer of the header being compiled or evaluated
+inline const PerRun compiled_records_per_run{NFORMS, L0FRST, L0FCUR};
 
 // ---- Header words: F(H+1)..F(H+17) ---------------------------------------------------------------
 inline constexpr int32_t STATEMENT_HEADER_WORDS = 17;

@@ -11,6 +11,7 @@
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -21,6 +22,7 @@ struct BitPool {
   bool in_use[POOL_BITS + 1] = {};
 };
 BitPool pool;
+const PerRun per_run{pool};
 
 bool material_relation(int32_t m) {
   switch (IMATRL) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // mode 0: every bit 1..8 free; mode 1: `fresh` := the lowest free bit; mode 2: bit `old` is free
@@ -26,5 +28,6 @@ inline bool IMATFL = false;
 inline int32_t IMATRL = 0;
 inline int32_t IMATVL = 0;
 inline bool OBPFLG = false;
+inline const PerRun condition_mask_per_run{IMATFL, IMATRL, IMATVL, OBPFLG};
 
 }  // namespace braxo

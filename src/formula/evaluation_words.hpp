@@ -7,6 +7,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/misc/system_routines.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -59,5 +60,8 @@ inline float SUMACC = 0.0f;
 
 // The shape function stands behind a minus sign: it takes its cells out of the object.
 inline bool CMPLFL = false;
+inline const PerRun evaluation_words_per_run{
+    CNDMSK, ZOBMSK, TMPSLB, CNDBIT, ZOBNUM, ZOBBIT, SUMFLG, ZABQLZ, OLDSEL, IFNODO, ZWHOLE, ZSLOFF,
+    ZSRCFL, IZF, IZL, ITF, ITL, SUMACC, CMPLFL};
 
 }  // namespace braxo

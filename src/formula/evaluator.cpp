@@ -30,6 +30,7 @@
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
 #include "util/patch/patch_access.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/non_finite_values.hpp"
 
@@ -41,6 +42,7 @@ struct TemporaryPool {
   bool in_use[TEMPORARY_SLABS + 1] = {};
 };
 TemporaryPool temporaries;
+const PerRun per_run{temporaries};
 
 // The variable number of W1: a source of W1 acts on the slab below as well.
 constexpr int32_t W1_VARIABLE = 7;

@@ -15,6 +15,7 @@
 #include "rundata/blocks.hpp"
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -29,6 +30,7 @@ struct CompileContext {
   std::size_t operand_end = 0;
 };
 CompileContext context;
+const PerRun per_run{context};
 
 bool is_letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool is_digit_or_point(char c) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -21,5 +22,6 @@ inline int32_t skinev_calls = 0;
 // 3*NSB*t + 3*(s-1) + c) and the shape count NSB; their names are in the joint store.
 inline int32_t trajectory_store = 0;
 inline int32_t trajectory_shapes = 0;
+inline const PerRun moving_object_statements_per_run{trajectory_store, trajectory_shapes};
 
 }  // namespace braxo

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -29,6 +30,7 @@ inline constexpr int32_t NARSIZ = 20;
 inline float Q1RVAL[NARSIZ + 1];
 inline int32_t Q1IVAL[NARSIZ + 1];
 inline bool Q1LVAL[NARSIZ + 1];
+inline const PerRun named_data_readers_per_run{Q1RVAL, Q1IVAL, Q1LVAL};
 
 // The "&"-separated list of the first entry of set REALREAD (kind 1), INTREAD (2) or LOGREAD
 // (other) whose item is `item` and whose value does not begin with a blank. True when found and

@@ -15,6 +15,7 @@
 #include "objects/object_masks.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -39,6 +40,7 @@ float rotation[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 // Cell centres of the body-fitted slab last asked for (one memory for the run's shapes).
 int32_t centre_slab = 0;
 std::vector<float> centre_x, centre_y, centre_z;
+const PerRun per_run{cell_ix, cell_iy, rotation, centre_slab, centre_x, centre_y, centre_z};
 
 float stored(int32_t pointer, int64_t k) { return pointer > 0 ? F[pointer + k] : 0.0f; }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The arguments stand in the operand table from entry k0 on: the sphere's centre and radius; the
@@ -27,5 +29,6 @@ void OBJBIT(int32_t k);
 // object stage for each joint that carries a moving formula object.
 inline float ZOBJMT[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 inline float ZOBREF[3] = {0, 0, 0};
+inline const PerRun object_shapes_per_run{ZOBJMT, ZOBREF};
 
 }  // namespace braxo

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -76,5 +77,7 @@ inline constexpr int32_t MAX_OPERAND_NAMES = 100;
 inline constexpr int32_t OPERAND_NAME_LENGTH = 15;
 inline FixedText<OPERAND_NAME_LENGTH> CNAMOP[MAX_OPERAND_NAMES + 1];
 inline int32_t NCNAM = 0;
+inline const PerRun operand_table_per_run{
+    KINDOP, KTYPE, IVAL, RVAL, LVAL, L0, NAMIDX, LABSIX, OPLINK, CNAMOP, NCNAM};
 
 }  // namespace braxo

@@ -15,6 +15,7 @@
 #include "platform/recio/recio.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/read_failures.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -27,6 +28,7 @@ struct Table {
   float y[MAX_POINTS + 1] = {};
 };
 std::map<int32_t, Table> tables;
+const PerRun per_run{tables};
 
 // The table's own lines, the line saying where in its file (empty when none), and the stop.
 [[noreturn]] void table_error(std::initializer_list<std::string_view> lines, std::string_view place) {

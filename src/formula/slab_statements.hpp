@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The XGRID, YGRID and ZGRID statements, evaluated once where the grid stretching asks for them.
@@ -17,5 +19,6 @@ void SORCFO(int32_t n);
 // slab field whose positive entries mark the cells they occupy (0: no field).
 inline bool object_occupancy_active = false;
 inline int32_t object_occupancy_field = 0;
+inline const PerRun slab_statements_per_run{object_occupancy_active, object_occupancy_field};
 
 }  // namespace braxo

@@ -18,6 +18,7 @@
 #include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -28,6 +29,7 @@ static_assert(DASHES.size() == 40);
 
 // The header chained last; valid while NFORMS > 0.
 int32_t last_header = 0;
+const PerRun per_run{last_header};
 
 std::string_view entry_of(int32_t i) { return SPEDAT[i].view(); }
 bool valid_variable(int32_t v) { return v >= 1 && v <= MAX_NPHI; }

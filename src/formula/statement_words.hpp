@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -64,5 +65,8 @@ inline bool source_statement = false;
 inline constexpr int32_t FIRST_PWLF_UNIT = 80;
 inline int32_t next_pwlf_unit = FIRST_PWLF_UNIT;
 inline int32_t held_pwlf_unit = 0;
+inline const PerRun statement_words_per_run{
+    zabquel_debug, zabquel_present, ZOBINI, ZOBOTH, ZOBTGO, ZOBTGU, ZOBTGV, ZOBTGW, MOVPOR, NMAKE,
+    MKNAME, MKLOC, TGNAME, TGVAR, SCLLOC, source_statement, next_pwlf_unit, held_pwlf_unit};
 
 }  // namespace braxo

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 void GBFSMI();
@@ -26,5 +28,6 @@ void PRJGBF();
 
 // Cells inside some block's solution extents (counted by BFPRLM).
 inline int32_t gbfs_block_cells = 0;
+inline const PerRun block_setup_per_run{gbfs_block_cells};
 
 }  // namespace braxo

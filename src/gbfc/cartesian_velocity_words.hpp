@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Direction index 0 x (east, grid direction 1), 1 y (north, 2), 2 z (high, 3).
@@ -97,9 +99,11 @@ struct CcvWords {
 };
 inline CcvWords ccv;
 
-// Lives for the process: set once some run has a patch whose name begins "SCCDIF", never
-// cleared; it makes PRELMN reserve the cross-diffusion stores and GEOPRM fill the unit vectors.
+// Set once the run has a patch whose name begins "SCCDIF"; it makes PRELMN reserve the
+// cross-diffusion stores and GEOPRM fill the unit vectors. It lives for the run: a later run
+// without such a patch lays out no cross-diffusion stores.
 inline bool ccv_sccdif_patches = false;
+inline const PerRun cartesian_velocity_words_per_run{ccv, ccv_sccdif_patches};
 
 // The highest variable number that can carry a cross-diffusion slot.
 inline constexpr int32_t CCV_MAX_SLOT_VARIABLE = 50;

@@ -25,6 +25,7 @@
 #include "util/access/work_array_guard.hpp"
 #include "util/messages/trace.hpp"
 #include "util/patch/patch_access.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
@@ -107,6 +108,7 @@ struct FaceBasisTable {
   std::vector<FaceBasis> slot[3];  // by base_index of the face direction; entry K-1
 };
 FaceBasisTable face_bases;
+const PerRun per_run{face_bases};
 constexpr double kFaceBasisBytes = 256.0 * 1024 * 1024;
 
 void make_face_bases() {

@@ -17,6 +17,7 @@
 
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -177,6 +178,9 @@ inline std::array<int32_t, 7> gbfs_cell{};
 inline float gbfs_corners[9][3] = {};
 // CI, CJ, CK of the last cell loaded (BFBASV): gbfs_base[0] CI, [1] CJ, [2] CK.
 inline float gbfs_base[3][3] = {};
+inline const PerRun gbfs_words_per_run{
+    gbfs, IUC1, IVC1, IWC1, gbfs_scheme, gbfs_solver, gbfs_faces, gbst, gbpt, gbbl, gblk, gbfs_cell,
+    gbfs_corners, gbfs_base};
 
 // The display fields go to the post-processor (and U1, V1, W1 are not dumped) when the file-name
 // settings NAMFI and NSAVE are both "QELM" or differ from each other.

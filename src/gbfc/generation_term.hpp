@@ -7,10 +7,13 @@
 #include <array>
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Per face k = 1..6: the cell in hand lies on its block's extent boundary on that side (SLBD).
 inline std::array<bool, 7> gbfs_block_boundary{};
+inline const PerRun generation_term_per_run{gbfs_block_boundary};
 
 // G of every cell of the slab IZSTEP inside a block's solution extents into F(L + IY + (IX-1)*NY);
 // 0 at blocked cells. Cells outside every block are not written.

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "gbfc/gbfs_words.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -43,6 +44,7 @@ struct GbfsLinearSystem {
   }
 };
 inline GbfsLinearSystem gbls;
+inline const PerRun linear_solver_per_run{gbls};
 
 // Factor-array numbers of the two- and three-dimensional factorisations. The pivot arrays (D) hold
 // 1/(d + TINY), the factor the forward substitution multiplies by: the substitution is a serial

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The force components of the last PFRC call (each 0.0 while its switch LSG(11..13) is off).
@@ -12,6 +14,7 @@ struct PressureForce {
   float FX = 0.0f, FY = 0.0f, FZ = 0.0f;
 };
 inline PressureForce gbfs_force;
+inline const PerRun pressure_force_per_run{gbfs_force};
 
 // Sums s * P1 * (area vector of the patch face's direction) over the unblocked cells of every
 // patch whose name begins with a capital F (s = +1 on north, east, high faces, else -1) and

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 struct SecondOrderWords {
@@ -28,6 +30,7 @@ struct SecondOrderWords {
   bool staggered = false;
 };
 inline SecondOrderWords soud;
+inline const PerRun second_order_corrections_per_run{soud};
 
 // At every call point: IXL made positive; (1,1) the two slab stores; (1,2) the uniform flags;
 // group 13 on a CONM.. patch the correction source over the patch's range, which stays the current

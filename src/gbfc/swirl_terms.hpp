@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Stores of the swirl terms, per run (0 while not made). KGM carries the exchange coefficient of
@@ -24,6 +26,7 @@ struct SwirlStores {
   int32_t KGM2 = 0, RVA2 = 0, RWA2 = 0;
 };
 inline SwirlStores swirl_stores;
+inline const PerRun swirl_terms_per_run{swirl_stores};
 
 void GXBFSW();
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "multiblock/vector_frames.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -22,6 +23,7 @@ struct CornerRecord {
   float x[9], y[9], z[9];
 };
 inline CornerRecord corner_record;
+inline const PerRun cell_geometry_kernel_per_run{corner_record};
 
 void XLCOR(int32_t ix, int32_t iy, int32_t iz);
 // Covariant base vector of grid direction d (1 IX, 2 IY, else IZ).

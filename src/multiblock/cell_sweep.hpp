@@ -23,6 +23,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -114,6 +115,7 @@ struct StatusRows {
   }
 };
 inline StatusRows status_rows;
+inline const PerRun cell_sweep_per_run{status_rows};
 class KnownStatusRows {
  public:
   KnownStatusRows();

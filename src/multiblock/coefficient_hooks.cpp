@@ -15,6 +15,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/trace.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
@@ -29,6 +30,7 @@ struct TopSlabShare {
   std::vector<float> values;
 };
 TopSlabShare top_share;
+const PerRun per_run{top_share};
 
 void cut(int32_t store, int32_t i) { F[int64_t{store} + i] = 0.0f; }
 

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Flag words that the link-term callers set before asking for coefficients: the harmonic and
@@ -19,6 +21,7 @@ namespace braxo {
 // temperature (ITEM1, ITEM2) the terms see from INDVAR.
 inline bool link_harmonic = false;
 inline bool link_source = false;
+inline const PerRun link_face_terms_per_run{link_harmonic, link_source};
 
 // The link-face mass fluxes of the phase of variable n (both phases for P1 in a two-phase run).
 void UNLKFL(int32_t n);

@@ -12,6 +12,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -26,6 +27,7 @@ struct LinkIndex {
   std::vector<LinkPlace> place[7];
 };
 LinkIndex index_by_cell;
+const PerRun per_run{index_by_cell};
 
 void build_index() {
   const int32_t n = NX * NY * NZ;

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // LV 0: the coefficient sum; LV > 0: sum of coefficient * F(LV + far linear index); LV < 0: sum
@@ -45,5 +47,6 @@ const LinkPlace& link_place(int32_t d, int32_t l);
 // Counts the writes of the link table (LNKPAK, and SLDLNK as the block slides); the index
 // follows it.
 inline int32_t link_table_generation = 0;
+inline const PerRun link_sums_per_run{link_table_generation};
 
 }  // namespace braxo

@@ -5,13 +5,14 @@
 // per-cell store of the method is read at that index, a stored variable at its whole-field
 // storage index (IZ-1)*NFM + (IX-1)*NY + IY. Faces d = 1..6 are N (+y), S (-y), E (+x), W (-x),
 // H (+z), L (-z). Everything here is set per run by MBSTRT, MBINDX, MBWORK and DCLINK and lives to
-// the end of the run; clear_multiblock_data() puts the start-of-program values back.
+// the end of the run; clear_multiblock_data() puts the start-of-program values back (tests).
 #pragma once
 
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -190,6 +191,22 @@ struct LumpedSwitches {
   bool held = false;
 };
 inline LumpedSwitches mb_lumped;
+inline const PerRun multiblock_data_per_run{
+    NUMDOM, NLKFAC, NLKRUN, NDIMS, IDIR2D, DOMBOX_MB, LNKSLT, slot_patch, SLIDE, SLDPAT, RGNBOX,
+    SLDSPD, sliding_shift, SLDDIR, SLDSGN, sliding_edge, MBON, LAMIN, ROTON, SCHON,
+    ccm_velocity_solved, LDIR, mb_lsg, mb_lsg12, mb_lsg6, mb_velocity_relaxation,
+    mb_false_step_factor, mb_option, mb_buoyancy, mb_buoyancy_law, mb_coriolis, mb_body_forces,
+    mb_pot, OMEGA, FIRST1, FIRST2, mb_first_phase, mb_convection_a, mb_convection_b,
+    mb_convective_variables, ISCHM, mb_saved_relaxation, ccm_velocity_variables, KGAMMA, KDEN1,
+    KDEN2, KCPWF, KIMBC, KIMBS, KBPRIM, KCTYP, KRUNLN, KSUBF, KSUFV, KDFACE, CNO, KPH2P, KXCYC,
+    mb_density_made, mb_cp_made, mb_flux, LNKPTR, link_face_present, LSUBPT, LRUNPT, link_entries,
+    run_pairs, LNKA, LNKB, mb_epor, mb_hpor, mb_npor, mb_prps, mb_vel, mb_r1, mb_r2,
+    mb_partial_porosity, mb_den_variable, mb_imb1, mb_imbc, mb_imbs, mb_solid_present,
+    mb_links_done, mb_xc, mb_yc, mb_zc, mb_volume, AREA, DIST, WIDTH, mb_cartesian,
+    mb_velocity_vector, KSOL, KRES, K3AP, K3SU, K3AE, K3AH, K3AL, K3AN, K3AS, K3AW, RESOLD_MB, PDIR,
+    QDIR, ZINC, MQDIR, DIAG, DIFX, DIFY, DIFZ, JWORK, LUFAC, mb_uniform, mb_ke_option, CARTON,
+    mb_harmonic, mb_diffusion, mb_convection, mb_temperature_variable, mb_enthalpy, mb_pair,
+    mb_first_flag, PHCOEF, FFLUX, LKDF, LKVEL, LKCOEF, LKFLUX, ONEPAS, mb_ltls_source, mb_lumped};
 
 // ---- Direction tables (MBPRIM) -------------------------------------------------------------------
 inline constexpr int32_t LINK_PRIME[7] = {0, 2, 3, 5, 7, 11, 13};

@@ -17,6 +17,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/stop.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -31,6 +32,7 @@ struct FileBlocks {
   float material = 0.0f;
 };
 FileBlocks file_blocks_read;
+const PerRun per_run{file_blocks_read};
 
 bool several_blocks() { return CCM && MBON; }
 

@@ -19,12 +19,14 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
 namespace {
 
 CcmBuoyancy buoyancy;
+const PerRun per_run{buoyancy};
 
 void set_up() {
   CcmBuoyancy s;

@@ -15,6 +15,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -31,6 +32,7 @@ struct FaceOffsets {
   void row(int32_t ix, bool xs);
 };
 inline FaceOffsets mb_offsets;
+inline const PerRun unstructured_stores_per_run{mb_offsets};
 
 // The structured neighbour across face f of cell (ix, iy, iz) lies in the grid, or across the
 // seam of an x-cyclic slab (xs).

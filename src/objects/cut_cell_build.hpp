@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "objects/open_surface_ends.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -94,6 +95,7 @@ struct CutCellBuild {
 };
 
 inline CutCellBuild cut_cell_build;
+inline const PerRun cut_cell_build_per_run{cut_cell_build};
 
 // A list-directed line on the result file (the diagnostics of the cut-cell geometry never stop
 // the run); dropped while the result file is not open. With a value, the value follows the text.

@@ -19,6 +19,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/misc/system_routines.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 
@@ -63,6 +64,7 @@ void fluid_fractions(const float* v, float* w) {
 
 // The other solid blockages of the object's domain, taken once per classification.
 std::vector<int32_t> other_blockages;
+const PerRun per_run{other_blockages};
 void find_other_blockages() {
   const CutCellBuild& b = cut_cell_build;
   other_blockages.clear();

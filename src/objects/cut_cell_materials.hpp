@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Patches of type INIVAL, counted by NINIVL at the run's first assembly of the cut cells: their
 // value entries stand before the COVAL entries of each variable.
 inline int32_t NINIV = 0;
+inline const PerRun cut_cell_materials_per_run{NINIV};
 void NINIVL(int32_t& n);
 
 // n and the patches of every object made from the same facetdat object as object m.

@@ -21,6 +21,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -82,6 +83,7 @@ void debug_cell(const float* w, const CutCellSet& s, const float* tnf, const flo
 // Whether the run's part temperatures were carried over from the run before it, cut surfaces and
 // all: its first sweep then starts from them as any later sweep does.
 bool parts_carried = false;
+const PerRun per_run{parts_carried};
 
 // The cut-surface temperatures a pass starts from (PBCTSU with the cell's TEM1 at hand).
 void surface_start(const float* w, float tem1, float tfo, float tso, float& tsf, float& tss,
@@ -150,8 +152,9 @@ void part_output(const char* name, int32_t word) {
 }
 
 // The part temperatures as the latest PBCTEMP of the process left them, per domain: each cut
-// cell's IX IY IZ and its working words 55-58 and 68, and the run that left them. The records are
-// built again at every run's start, so a run that picks up takes its parts back from here.
+// cell's IX IY IZ and its working words 55-58 and 68, and the run that left them. They live for
+// the process: the records are built again at every run's start, so a run that picks up takes its
+// parts back from here.
 constexpr int32_t PART_WORDS[] = {55, 56, 57, 58, 68};
 struct PartsLeft {
   int32_t run = 0;

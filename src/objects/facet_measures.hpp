@@ -8,9 +8,12 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 inline int32_t NFACQ = 0, L0FACQ = 0;
+inline const PerRun facet_measures_per_run{NFACQ, L0FACQ};
 
 // p[0..11] = the four corner points of facet k (1..NFACQ) of the facet table. False, with p
 // zeroed, for a facet the table does not hold.

@@ -7,6 +7,7 @@
 #include "objects/moving_object_cells.hpp"
 #include "objects/moving_objects.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -18,6 +19,7 @@ constexpr float SLERP_DELTA = 1.0e-7f;
 // A joint with this exact name has every step of its slerp traced on the result file.
 bool traced(int32_t j) { return j >= 1 && joint_names[static_cast<size_t>(j - 1)].trimmed() == "DoOMAIN"; }
 bool trace_slerp = false;
+const PerRun per_run{trace_slerp};
 
 void trace_vector(const char* text, const float* v, int n) {
   if (n == 3) list_line_to_print_unit({text, v[0], v[1], v[2]});

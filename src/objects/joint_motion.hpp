@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 using Quaternion = std::array<float, 4>;
@@ -42,6 +44,7 @@ void untransform_point(const float* m, const float* p, float* q);
 
 // The previous time of the motion (0 until the first call of a run).
 inline float TPREV = 0.0f;
+inline const PerRun joint_motion_per_run{TPREV};
 void reset_joint_motion();
 
 // The joints brought to time t; then SETMOVE and the moving-domain update.

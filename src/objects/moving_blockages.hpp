@@ -13,6 +13,7 @@
 #include "objects/plate_temperatures.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -26,6 +27,7 @@ inline bool& LMVBLK = PORCHG;
 // cell that has porosity again. GXMOBS sets them at the first step of a run (PORPRP and 1.0).
 inline float PRPBLK = 0.0f;
 inline float PRPOPN = 1.0f;
+inline const PerRun moving_blockages_per_run{PORCHG, PRPBLK, PRPOPN};
 
 // Steps the current-slab pointers M0F(1..NPHI) of every stored variable on to the next slab
 // (NFM words), or back to slab 1 when k is the last slab NZ (or beyond).

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The moving domain: its joint D (0 without one), its angular velocity, the gravity vector of the
@@ -21,6 +23,7 @@ struct MovingDomain {
   int32_t stores[9] = {};
 };
 inline MovingDomain moving_domain;
+inline const PerRun moving_object_cells_per_run{moving_domain};
 
 // The per-cell joint store and every slab of OBID cleared.
 void clear_joint_cells();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "objects/joint_motion.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -16,6 +17,7 @@ namespace braxo {
 int32_t PINMOB(int32_t n, const float* p);
 // The joint of the limb that held the point at the last PINMOB that found it inside (0: none).
 inline int32_t pinmob_joint = 0;
+inline const PerRun moving_object_points_per_run{pinmob_joint};
 
 // q inside the facet v (four corners of 3 reals) of normal nrm: the angles the edges subtend at
 // q add up to a whole turn.

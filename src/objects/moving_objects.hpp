@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -64,6 +65,9 @@ inline std::vector<JointEntry> joint_table;  // entry j-1 is joint j
 inline std::vector<FixedText<JOINT_NAME_LENGTH>> joint_names;
 inline int32_t L0JREC = 0;  // dynamic records
 inline int32_t L0OBJI = 0;  // per-cell joint store; 0 while the run has none
+inline const PerRun moving_objects_per_run{
+    kinev_object_count, kinev_object_names, kinev_object_joints, LKINEV, NJOINT, joint_table,
+    joint_names, L0JREC, L0OBJI};
 
 // Joint look-up: the last joint whose name equals text, both case-folded and blank-filled to 16
 // characters; 0 when none.

@@ -22,6 +22,7 @@
 #include "finegrid/domain_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/object_numbers.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -70,6 +71,9 @@ inline Logical LLIMBS;
 // ("CLVR", "CLIM"; 0: not made).
 inline int32_t L0CLVR[MAX_DOMAINS + 1];
 inline int32_t L0CLIM[MAX_DOMAINS + 1];
+inline const PerRun object_data_per_run{
+    L0VRIN, L0VRLM, L0DMPT, L0FGBX, LIMBL0, object_found, object_facetdat, facetdat_lines,
+    facetdat_ended_early, NORML0, CNRML0, LIMNAM, LLIMBS, L0CLVR, L0CLIM};
 
 // Word w (1-based) of object k's entry in VRINFO, VRLIMS, FGBOX; of patch ip's DOMPAT entry.
 inline float& VRINFO(int32_t k, int32_t w) { return F[int64_t{L0VRIN} + NVRINF * (k - 1) + w]; }

@@ -10,6 +10,7 @@
 #include "finegrid/domain_tables.hpp"
 #include "objects/object_classes.hpp"
 #include "rundata/patches/object_numbers.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -25,6 +26,7 @@ struct ObjectDomains {
   int32_t spare_word = 0;                  // set to 0 beside the arrays
 };
 inline ObjectDomains object_domains;
+inline const PerRun object_domains_per_run{object_domains};
 
 // Patch ip belongs to the current domain IDMN (always with one domain).
 bool INCDOM(int32_t ip);

@@ -12,6 +12,7 @@
 #include "objects/object_classes.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/moving_object_points.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -41,6 +42,7 @@ std::string bit_picture(int32_t word);
 
 // The facetted objects of the run (the formula language's FACET intrinsic asks PINMOB about them).
 inline int32_t NFACOB = 0;
+inline const PerRun object_masks_per_run{object_mask_location, NFACOB};
 
 inline void clear_object_masks() {
   object_mask_location = 0;

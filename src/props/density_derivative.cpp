@@ -13,6 +13,7 @@
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -24,6 +25,7 @@ using prp::C;
 
 // The phase's density setting selects the ideal-gas form of option 5.
 bool DENS5 = false;
+const PerRun per_run{DENS5};
 
 // Absolute temperature (K) and modulus (units of 1.0E9) of option 4.
 constexpr int MODULUS_ROWS = 15;

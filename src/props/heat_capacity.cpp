@@ -18,6 +18,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -34,6 +35,7 @@ float TM = 0.0f, HS = 0.0f, HL = 0.0f;  // option 6: melting point, start and en
 bool TEMPERATURE_MODE = false;   // option 6: the temperature, not the enthalpy, is known
 int32_t LCONC = 0;               // option 7: the phase's first concentration
 int32_t LFUEL = 0, LPROD = 0, LOXID = 0;  // option 10
+const PerRun per_run{K3, TM, HS, HL, TEMPERATURE_MODE, LCONC, LFUEL, LPROD, LOXID};
 
 float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 

@@ -19,6 +19,7 @@
 #include "util/access/storage_access.hpp"
 #include "props/cell_centre_velocities.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -171,6 +172,7 @@ float particle_correlation(int32_t i) {
 // ---- Virtual mass and interface values --------------------------------------------------------
 int32_t vm_ra = 0, vm_rb = 0;
 int32_t interface_pressure = 0;
+const PerRun per_run{ms, ts, vm_ra, vm_rb, interface_pressure};
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -58,6 +59,7 @@ FrictionSlab fs;
 // Run-wide words of INIFRC.
 bool rs_solved = false;
 bool particle_size_switch = false;
+const PerRun per_run{fs, rs_solved, particle_size_switch};
 
 int32_t slab_of(int32_t v) { return v > 0 ? L0F(v) : 0; }
 

@@ -18,6 +18,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -32,6 +33,7 @@ bool RESTART_VISCOSITY = false;  // the stored VISL field was read from the rest
 bool POWER = false;              // ENULB is neither 0 nor 1
 int32_t LBTAU = 0;               // the stored shear stress BTAU of the plastic fluid (0: none)
 int32_t LVISL = 0;               // the stored VISL field of a restart (0: none)
+const PerRun per_run{RESTART_VISCOSITY, POWER, LBTAU, LVISL};
 
 float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 

@@ -20,6 +20,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "props/cell_centre_velocities.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -39,6 +40,9 @@ bool E_ZERO = false, E_ONE = false;  // option 10
 float F10 = 0.0f;
 float LMAX = 0.0f;                 // the largest extent of the domain
 int32_t LENUL = 0, LREYN = 0, LVOSQ = 0, LOMEG = 0, LFRACTION = 0;
+const PerRun per_run{
+    CLIP, VORTICITY_FORM, WC, YHALF, E_ZERO, E_ONE, F10, LMAX, LENUL, LREYN, LVOSQ, LOMEG,
+    LFRACTION};
 
 float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 

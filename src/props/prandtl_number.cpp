@@ -19,6 +19,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -31,6 +32,7 @@ using prp::D;
 
 int32_t LPRL = 0;  // the stored PRL field of option 1
 int32_t LRHO = 0;  // the phase density
+const PerRun per_run{LPRL, LRHO};
 
 // The radiation-flux variables take their diffusion coefficient from the radiation settings.
 void radiation_flux_slab() {

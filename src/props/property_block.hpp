@@ -13,6 +13,7 @@
 
 #include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -66,6 +67,11 @@ inline int32_t P1 = 0, P2 = 0, P3 = 0, PFUEL = 0;
 inline bool NEGRH2 = false;
 
 }  // namespace prp
+
+inline const PerRun property_block_per_run{
+    IPROP, IPHASE, IFILEP, ITLPX, KPROP, PRPRTY, property_constants, prp::LVAR, prp::LWDIS,
+    prp::LTEMP, prp::temperature_setting, prp::LDENS, prp::LGEN, prp::LLEN, prp::cyclic_slab,
+    prp::P1, prp::P2, prp::P3, prp::PFUEL, prp::NEGRH2};
 
 // The current phase's temperature, density and generation-function slab pointers.
 inline int32_t phase_temperature_slab() { return prp::LTEMP[IPHASE == 2 ? 2 : 1]; }

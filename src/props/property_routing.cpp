@@ -49,6 +49,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 
@@ -220,6 +221,7 @@ int32_t KPROP_ROW = 0;
 int32_t KHIGH = 0;
 int32_t LBPRP = 0;
 float RELAX = 0.0f;
+const PerRun per_run{KLOW, KPROP_ROW, KHIGH, LBPRP, RELAX};
 
 [[gnu::cold, noreturn]] void no_current_store(const Row& r) {
   WRLINE(std::string("indprp has set kprop.le.0 for ") + r.name);

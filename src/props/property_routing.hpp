@@ -17,7 +17,7 @@ void INDPRP(int32_t iprop, int32_t ishift);
 
 // What INDPRP runs instead of its own routing, when installed (nullptr: none). Tests of the
 // property users install one to give a property slab values of their own.
-inline void (*indprp_hook)(int32_t iprop, int32_t ishift) = nullptr;
+inline void (*indprp_hook)(int32_t iprop, int32_t ishift) = nullptr;  // lives for the process
 
 // Calls the slab routine of IPROP to fill the slab at KPROP with option iopt; lmat forbids the
 // materials table, ldbg asks for the debug print-outs.

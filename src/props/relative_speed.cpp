@@ -13,6 +13,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -27,6 +28,7 @@ struct Directions {
   float vcap = NO_CAP;
 };
 Directions dirs;
+const PerRun per_run{dirs};
 
 constexpr int32_t PHASE1[3] = {stdvar::U1, stdvar::V1, stdvar::W1};
 constexpr int32_t PHASE2[3] = {stdvar::U2, stdvar::V2, stdvar::W2};

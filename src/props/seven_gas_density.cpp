@@ -21,6 +21,7 @@
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -65,6 +66,7 @@ struct Pointers {
   int32_t h1, cp1, temp1, h0, h2, cp2, temp2, h02, h1if, h2if, hsub;
 };
 Pointers P{};
+const PerRun per_run{K, P};
 
 int32_t pointer_of(int32_t v) { return v > 0 ? L0F(v) : 0; }
 float at(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }

@@ -23,6 +23,7 @@
 #include "props/cell_centre_velocities.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {
@@ -39,6 +40,7 @@ int32_t LCP = 0;    // the stored specific heat
 int32_t LH0 = 0;    // the enthalpy offset
 int32_t LCONC = 0;  // the concentration of options 3 and 4 (and 5, 6 with C not 0)
 int32_t LMIXF = 0, LFUEL = 0, LPROD = 0, LOXID = 0;  // options 7, 8
+const PerRun per_run{LH, LCP, LH0, LCONC, LMIXF, LFUEL, LPROD, LOXID};
 
 float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 void put(int32_t l, int32_t i, float v) {

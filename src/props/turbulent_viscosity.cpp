@@ -24,6 +24,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "props/cell_centre_velocities.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -34,10 +35,12 @@ int32_t LENUL = 0;  // laminar viscosity
 int32_t LREYT = 0, LREYN = 0, LFMU = 0, LFOMG = 0;
 int32_t LVOSQ = 0, LOMEG = 0;
 int32_t LMIXL = 0, LMNSQ = 0;
-// The multi-fluid constant of option 10; an undefined item keeps an earlier definition.
+// The multi-fluid constant of option 10; an undefined item keeps an earlier definition, also a
+// previous run's: it lives for the process.
 float VISCON = 0.0f;
 // The phases' velocities of the slab, whose slip drives the particle-induced viscosity.
 PhaseVelocities slip_velocities;
+const PerRun per_run{LENUL, LREYT, LREYN, LFMU, LFOMG, LVOSQ, LOMEG, LMIXL, LMNSQ, slip_velocities};
 
 float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 void put(int32_t l, int32_t i, float v) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 void SLBVST(int32_t iopt, bool ldbg);
@@ -19,5 +21,7 @@ void INIVST();
 // and RET of IENUTA 3, 4, 8, 11. (The wall friction-velocity slab of IENUTA 5 is L0WALS.)
 inline int32_t scratch_fone = 0, scratch_ftwo = 0, scratch_fmu = 0, scratch_re = 0,
                scratch_ret = 0;
+inline const PerRun turbulent_viscosity_per_run{
+    scratch_fone, scratch_ftwo, scratch_fmu, scratch_re, scratch_ret};
 
 }  // namespace braxo

@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // ---- Interphase friction ------------------------------------------------------------------------
@@ -40,6 +42,7 @@ struct SideFieldScratch {
   int32_t vslp = 0, diam = 0, reyd = 0, cd = 0, aprj = 0;
 };
 inline SideFieldScratch side_field_scratch;
+inline const PerRun two_phase_properties_per_run{interphase_friction_option, side_field_scratch};
 
 // ---- Mass transfer, virtual mass, interface values, transfer coefficients ----------------------
 void SLBIMS(int32_t iopt, bool ldbg);  // group 10, section 2

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Per face K (entries 1, 3, 5 used): the location of the current slab of the phase-1 (LVEL1) or
@@ -16,5 +18,6 @@ inline int32_t LVEL2[7];
 // The location before the first cell of the slab store of the length-scale wall treatment: the
 // friction velocity of the walls of each column (IENUTA 5), 0 when not made.
 inline int32_t L0WALS = 0;
+inline const PerRun velocity_stores_per_run{LVEL1, LVEL2, L0WALS};
 
 }  // namespace braxo

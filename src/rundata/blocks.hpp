@@ -1,9 +1,13 @@
 // The settings blocks of a run, the per-variable arrays, the patch-name table, the storage-state
 // block and the K-pointer block.
 //
-// All blocks are 1-based (word 0 is unused) and live for the whole process. The run-data reader
-// overwrites the settings blocks at the start of each run; models, controllers and the steering
-// may change single words during a run, and later readers see the change. Named words are
+// All blocks are 1-based (word 0 is unused). The run-data reader overwrites the settings blocks at
+// the start of each run; what a run's file does not carry it leaves as it was. The special and
+// user arrays and the per-variable arrays that a run may not read live for the run, so that such
+// a run sees them as a run alone would (zero); the debug blocks are cleared by the run-state
+// defaults (RUNDEF) unless DEBUG, which also set the storage-state, K-pointer and run-state
+// blocks. Models, controllers and the steering may change single words during a run, and later
+// readers see the change. Named words are
 // references into their blocks, generated from named_words.def, so `LSWEEP` and `IDAT[27]` are
 // one word.
 #pragma once
@@ -13,6 +17,7 @@
 #include <string_view>
 
 #include "util/first_use_table.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -86,6 +91,8 @@ inline float PHINT[MAX_NPHI + 1];
 inline float CINT[MAX_NPHI + 1];
 inline float EX[MAX_NPHI + 1];
 inline Logical DBGPHI[MAX_NPHI + 1];
+inline const PerRun run_arrays_per_run{
+    LSG, ISG, RSG, CSG, LG, IG, RG, CG, PHINT, CINT, EX, DBGPHI};
 
 // ---- Layout tables ----------------------------------------------------------------------------
 inline int32_t ISTATE[NSTATE + 1];  // storage-state block

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -20,6 +21,8 @@ inline int32_t L0PR[MAX_NPHI + 1];
 inline bool print_mark_flag = false;
 // The solid threshold SOLPRP as it was before PRDATM replaced it by the variable's own.
 inline float saved_solid_threshold = 0.0f;
+inline const PerRun field_print_per_run{
+    MPR, MPHIPR, NAMEPR, L0PR, print_mark_flag, saved_solid_threshold};
 
 // Which cells hold no value of variable n: with `marked`, those whose material number reaches
 // `threshold` (solid for a velocity or pressure, empty for a heat variable). The print-out blanks

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -66,5 +67,8 @@ inline Logical output_sweep;
 inline Logical RECIP;
 // Set by the equation completion: the variable being assembled is ITEM1 or ITEM2.
 inline Logical TEM;
+inline const PerRun run_state_per_run{
+    ITYPE, CURPAT, TURBON, LBT3, user_cell_ix, user_cell_iy, MPHI, NOSOLV, output_sweep, RECIP,
+    TEM};
 
 }  // namespace braxo

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -35,5 +36,9 @@ inline Logical TSTSLD, TSTPOR;
 // The phase-1 and phase-2 densities are stored fields (DEN1, DEN2 name stored variables): the
 // slab solve driver then leaves them to their own equations.
 inline Logical RHO1FL, RHO2FL;
+inline const PerRun setup_switches_per_run{
+    ONEX, ONEY, ONEZ, XONLY, YONLY, ZONLY, WHOLEP, WHFCOF, GEN1ON, GEN2ON, RHO1FL, RHO2FL};
+// Found from the fields: a run that picks them up keeps them, as it keeps no initial-field pass.
+inline const PerRun field_switches_per_run{with_fields, TSTPOR, TSTSLD};
 
 }  // namespace braxo

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // ---- Quantities of the built-in iteration (names as printed) ------------------------------------
@@ -18,6 +20,8 @@ inline float RESOLD = 0.0f;    // SUMRES of the previous iteration
 inline float ABSSUM = 0.0f;    // sum of |residual| over the cells with AP < 1.0E5
 inline float ABSNRM = 0.0f;    // ABSSUM/RESREF
 inline float OVRPHI = 1.0f;    // over-relaxation factor of the iteration, as the convergence
+inline const PerRun solver_iteration_per_run{
+    ITRN, solver_debug, SUMCOR, TSTSUM, SUMRES, RESOLD, ABSSUM, ABSNRM, OVRPHI};
                                // controller sees and changes it
 
 }  // namespace braxo

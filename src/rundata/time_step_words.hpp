@@ -8,6 +8,7 @@
 
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -22,6 +23,7 @@ struct TimeFractionRecord {
   int64_t first_line = 0;
 };
 inline TimeFractionRecord time_fraction_record;
+inline const PerRun time_fraction_record_per_run{time_fraction_record};
 
 // TFRAC(k) as the file writes it, or the float the run holds where that is no longer the file's
 // (the run has changed the word, or the field did not read as a double).

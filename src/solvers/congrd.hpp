@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "solvers/solver_state.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -24,6 +25,7 @@ struct CongrdWords {
   int32_t work[21] = {};
 };
 inline CongrdWords congrd_words;
+inline const PerRun congrd_per_run{congrd_words};
 
 // Work arrays of the iteration.
 enum CongrdArray : int32_t {

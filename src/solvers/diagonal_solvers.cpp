@@ -21,6 +21,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/value_checks.hpp"
 #include "window/printout/line_printer_graphs.hpp"
@@ -43,6 +44,7 @@ DiagonalWords words;
 
 float first_log_cg = 0.0f;
 float first_log_cr = 0.0f;
+const PerRun per_run{words, first_log_cg, first_log_cr};
 
 bool in_window(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
 

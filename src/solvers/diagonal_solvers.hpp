@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 void GXCGGR(int32_t nxa, int32_t nya, int32_t nza);
@@ -17,5 +19,6 @@ void GXRESI(int32_t x, int32_t r);
 // Iterations of the last iterative call of each routine (its closing line reports them).
 inline int32_t cg_iterations = 0;
 inline int32_t cr_iterations = 0;
+inline const PerRun diagonal_solvers_per_run{cg_iterations, cr_iterations};
 
 }  // namespace braxo

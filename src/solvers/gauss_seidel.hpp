@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // relax: relaxation factor (0 means 1.0); niter: sweeps (negative arms the early stop at the
@@ -14,5 +16,6 @@ void GXGAUS(float relax, int32_t niter, int32_t ixw, int32_t iyw, int32_t izw, f
 
 // Whether the whole-field solution store has been cleared in this run.
 inline bool gauss_seidel_cleared = false;
+inline const PerRun gauss_seidel_per_run{gauss_seidel_cleared};
 
 }  // namespace braxo

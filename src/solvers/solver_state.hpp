@@ -13,6 +13,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "rundata/solver_iteration.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -54,6 +55,7 @@ inline EquationSet solver_set;
 // Variable number of the BLOK field of the user-set block correction; -999 once the correction
 // has been refused for the run.
 inline int32_t IFIBLK = 0;
+inline const PerRun solver_state_per_run{SLBSOL, SOL, USER, solver_set, IFIBLK};
 
 // The per-run state of the solvers back to its start (the run set-up calls it).
 void reset_solver_run_state();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -28,6 +29,7 @@ struct SimultaneousGroups {
   int32_t len = 0;  // words of a whole-field coefficient block
 };
 inline SimultaneousGroups simultaneous_groups;
+inline const PerRun variable_groups_per_run{simultaneous_groups};
 
 // Sets the groups up once per run.
 void SIMGRP();

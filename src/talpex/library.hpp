@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -36,5 +37,6 @@ struct LibraryRunState {
   int32_t mark_slab = 0;
 };
 inline LibraryRunState library_state;
+inline const PerRun library_per_run{library_state};
 
 }  // namespace braxo

@@ -34,6 +34,7 @@
 #include "util/fieldfn/quotients.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/field_sums.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/value_checks.hpp"
 
@@ -61,6 +62,7 @@ struct StageWords {
   float critval = 0.0f;
 };
 StageWords W;
+const PerRun per_run{W};
 
 double clock_now() { return library_clock != nullptr ? library_clock() : sys::elapsed_seconds(); }
 

@@ -19,7 +19,7 @@ void stage_finish_of_sweep();        // section 7
 void stage_finish_of_step();         // section 8
 
 // The run-time limit's clock: elapsed seconds of a monotonic clock (tests install theirs).
-inline double (*library_clock)() = nullptr;
+inline double (*library_clock)() = nullptr;  // lives for the process
 
 // Per-run words of the stage actions (the run-time origin, the print-command count, the piston
 // tables); cleared at group 1 section 1.

@@ -1,10 +1,11 @@
 // The values that routines of the element-potential solver keep from call to call, outside the
-// work arrays. They live for one run: SJSET starts them afresh when a new run has begun since the
-// last set-up (the run driver's cycle and run counters tell), so that a run of a multi-run does
-// not inherit HUGE, the last state or the iteration's kept words of the run before.
+// work arrays. They live for one run, so that a run of a multi-run does not inherit HUGE, the last
+// state or the iteration's kept words of the run before.
 #pragma once
 
 #include <cstdint>
+
+#include "util/per_run.hpp"
 
 namespace braxo::equilibrium {
 
@@ -31,11 +32,9 @@ struct SavedValues {
   int32_t interactive_unit = 0;
 };
 inline SavedValues saved;
+inline const PerRun saved_values_per_run{saved};
 
 // All saved values as at the start of a run.
 void reset_saved_values();
-
-// Starts the saved values afresh when the run in hand is not the one they belong to.
-void begin_run_if_new();
 
 }  // namespace braxo::equilibrium

@@ -347,7 +347,6 @@ void SJROP(int32_t NAMAX, int32_t NPMAX, int32_t NSMAX, int32_t NIWORK, int32_t 
 
 void SJSET(int32_t NAMAX, int32_t NPMAX, int32_t NSMAX, int32_t NIWORK, int32_t NRWORK,
            int32_t NRPK, double* RWORK, int32_t LUOUT) {
-  begin_run_if_new();
   const int64_t ibase = int64_t{NIWORK} - set_integers(NAMAX, NSMAX);
   SJROP(NAMAX, NPMAX, NSMAX, length_word(ibase), NRWORK, NRPK, RWORK, LUOUT);
   Placer i(ibase + 5);

@@ -29,6 +29,8 @@
 #include <span>
 #include <string>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The names of the atom types (KNAMA, NAMAX of them) or of the species (KNAMS, NSMAX), each a
@@ -87,6 +89,8 @@ inline CorePointers core_pointers;
 inline StatePointers state_pointers;
 inline RunPointers run_pointers;
 inline SetPointers set_pointers;
+inline const PerRun solver_layout_per_run{
+    core_pointers, state_pointers, run_pointers, set_pointers};
 
 // ---- Views of the items ------------------------------------------------------------------------
 

@@ -15,7 +15,8 @@
 namespace braxo {
 
 // The species-data callback of SJGRT: EQSPTH is the solver's name of the package's EQTHRM (all
-// arguments as EQTHRM's), the one place the two names meet. Tests put their own routine here.
+// arguments as EQTHRM's), the one place the two names meet. Tests put their own routine here;
+// it lives for the process.
 using SpeciesDataRoutine = void (*)(int32_t NSMAX, int32_t NRPK, const double* RPKG, int32_t K,
                                     double T, double& H, double& S);
 inline SpeciesDataRoutine EQSPTH = EQTHRM;

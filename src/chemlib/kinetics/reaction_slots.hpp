@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "util/per_run.hpp"
+
 namespace braxo::kinetics {
 
 // Slots per side of a reaction: reactants at 0..2, products at 3..5.
@@ -95,6 +97,7 @@ struct DecodedReactions {
   std::vector<int32_t> participants;  // 0-based species named by some reaction, ascending
 };
 inline DecodedReactions decoded_reactions;
+inline const PerRun reaction_slots_per_run{padded_scratch, decoded_reactions};
 
 // The slots of the loaded mechanism (CKPTRS) as ICKWRK holds them, decoded now unless the table
 // already holds them.

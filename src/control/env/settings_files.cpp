@@ -54,7 +54,8 @@ constexpr std::array<std::string_view, 15> CFGERR_MESSAGES = {
     "999 CHECK RHS OF NBYT OR LENREC.",
     "987 . IS AN ILLEGAL DELIMITER."};
 
-// The physical line of the settings file being read, for the messages of its key values.
+// Per process: the physical line of the settings file being read, for the messages of its key
+// values.
 int32_t settings_line_number = 0;
 
 // One line of a settings file: its first 80 characters (blank-padded), and the squeezed text S

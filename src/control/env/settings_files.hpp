@@ -40,7 +40,7 @@ inline constexpr ProgramRow PROGRAM_TABLE[NPROGRAMS + 1] = {
     {"FESKO", "FSK", "fsk"}};
 inline constexpr int32_t BRAXO_PROGRAM = 2;
 
-// The row of the program that read the settings (0 when none matched).
+// The row of the program that read the settings (0 when none matched); per process.
 inline int32_t settings_program = 0;
 // ---- Readers -----------------------------------------------------------------------------------
 // Reads PREFIX, CONFIG and the reference file for program IPROG. Result 0; a failure stops the

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -33,6 +34,7 @@ struct LetterMasks {
   int32_t pointers[MASK_LETTERS + 1] = {};
 };
 inline LetterMasks letter_masks;
+inline const PerRun mask_patches_per_run{letter_masks};
 
 // Fills cells IXF..IXL, IYF..IYL of the current slab IZSTEP of the store at L0 (cell I is
 // F(L0+I)) by the mask named in CURPAT; IZF..IZL are the patch's slabs.

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 void GXMOBS();
@@ -40,5 +42,6 @@ struct PistonPatch {
   bool towards_high = true;
 };
 inline PistonPatch piston_patch;
+inline const PerRun moving_obstacles_per_run{piston_patch};
 
 }  // namespace braxo

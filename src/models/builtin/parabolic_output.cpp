@@ -23,6 +23,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {
@@ -39,7 +40,9 @@ constexpr std::string_view CORNERS_FORMAT = "(5(1PE13.6))";
 
 enum class Mode { plain, region_list, marched_z, expanding };
 
-// The state GXPARA keeps from call to call; rebuilt by every set-up call.
+// The state GXPARA keeps from call to call; rebuilt by every set-up call. It lives for the
+// process: it holds the files being written, which the next set-up gives up when a run stopped
+// before its last slab.
 struct ParabolicOutput {
   Mode mode = Mode::plain;
   bool direct = false;
@@ -62,6 +65,7 @@ struct ParabolicOutput {
 ParabolicOutput P;
 // The position of the corner plane being written (PARREC's MODE 1 reads it).
 float ZPOS = 0.0f;
+const PerRun per_run{ZPOS};
 
 int32_t current_index() { return P.z_march ? IZSTEP : ISTEP; }
 int32_t record_count(int32_t n) { return n <= 0 ? 0 : (n + LENREC - 1) / LENREC; }

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 void GXPIST(int32_t ISTEP, int32_t NZ, float TIM, float DT, int32_t ISWEEP, int32_t LSWEEP,
@@ -44,5 +46,6 @@ struct PistonState {
   float zoff = 0.0f;
 };
 inline PistonState piston_state;
+inline const PerRun piston_potential_flow_per_run{piston_state};
 
 }  // namespace braxo

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Scales every positive coefficient of the store F (a storage number) over the patch range by
@@ -28,5 +30,6 @@ struct MachStores {
   int32_t run = -1;
 };
 inline MachStores mach_stores;
+inline const PerRun compressible_flow_per_run{mach_stores};
 
 }  // namespace braxo

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The library's stores and choices, kept for the run (locations: cell k at L0+k; 0 absent).
@@ -24,6 +26,7 @@ struct ConvectionLibrary {
   bool set_up = false;       // the stores of this run exist
 };
 inline ConvectionLibrary convection_library;
+inline const PerRun convection_library_per_run{convection_library};
 
 void GXCONVEC();
 

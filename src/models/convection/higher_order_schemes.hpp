@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -78,6 +79,7 @@ struct HigherOrderCall {
   int32_t slab = 0;                    // slab number of P's slab for the z-pass
 };
 inline HigherOrderCall higher_order_call;
+inline const PerRun higher_order_schemes_per_run{higher_order_schemes, higher_order_call};
 
 // One sweep over the x- (K 3) or y-faces (K 1) of the current slab over IXF..IXL, IYF..IYL.
 // DG, DW, AREA, DG2: locations of the node distances, cell widths and face areas of the sweep's

@@ -289,6 +289,7 @@ float growth_rate(float deposition) {
 
 // ---- srfdat -----------------------------------------------------------------------------------
 
+// Per process: srfdat is open, until the end of the run's last sweep or the next start-up.
 bool surface_file_open = false;
 
 void surface_record(int32_t ip, int32_t i, float dep, const float* rg, const SurfaceCell& c,

@@ -23,6 +23,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo::cvd {
@@ -93,6 +94,7 @@ void check_settings() {
 
 // The variable number of each species variable, in the order of SPNUM.
 int32_t species_variable[MAXSPC + 1];
+const PerRun per_run{species_variable};
 
 void species_variables() {
   NSPEC = 0;

@@ -1,7 +1,7 @@
 // The deposition module's own data: its settings, its species list and species tables, its
 // reaction tables and the pointers of the stores it makes in F. The module's start-up fills them
-// at group 1 section 1 of every run; they live for the process, so that a setting absent from the
-// named data keeps the previous run's value in a multi-run.
+// at group 1 section 1 of every run. The settings live for the process, so that a setting absent
+// from the named data keeps the previous run's value in a multi-run; the rest lives for the run.
 //
 // Every table is 1-based, as the species positions and reaction numbers that index it: entry 0
 // is never used. The species tables have room for the 30 species variables and one more entry,
@@ -13,6 +13,7 @@
 
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo::cvd {
@@ -204,6 +205,13 @@ struct SlabPointers {
   int32_t den1 = 0, p1 = 0, cp = 0;
 };
 inline SlabPointers slab_pointers;
+inline const PerRun module_data_per_run{
+    NSPEC, SPNUM, SPCODE, SPNAME, NGAS, NADS, ISPVAR, ISPPOS, ICAR, KREPSP, KLASTG, ICURSP, TRPAR,
+    ELCOMP, ELSYM, ELWT, TLOW, THIGH, TMID, COEFA, COEFB, NSITE, gas_reactions, surface_reactions,
+    solid, fields, L0MAFR, L0WDIF, L0CSN, L0CSP, L0CSTN, L0CSTP, L0MOLW, L0MOLF, L0BIND, L0EPSK,
+    L0STEN, L0STGB, L0STHF, L0FSUR, L0SOCC, L0SHWR, L0SURF, L0APKT, L0SUKT, L0RF, L0RR, L0MDHI,
+    L0JFLE, L0JFLH, L0JFLN, L0TFLE, L0TFLH, L0TFLN, L0UDFE, L0UDFN, L0VELH, L0VELL, L0THDI, L0SORT,
+    L0JTE, L0JTH, L0JTN, module_state, slab_pointers};
 
 // The stores by their entries (1-based), once they are made.
 inline float& MOLW(int32_t i) { return F[int64_t{L0MOLW} + i]; }

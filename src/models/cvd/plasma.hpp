@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo::cvd {
@@ -46,6 +47,7 @@ struct PlasmaStores {
   int32_t DRDX = 0, DRDY = 0, DRDZ = 0;
 };
 inline PlasmaStores plasma_stores;
+inline const PerRun plasma_per_run{plasma_variables, plasma_stores};
 
 void GXPLAS();
 

@@ -14,6 +14,7 @@
 #include "models/cvd/surface_rate_constants.hpp"
 #include "platform/recio/recio.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo::cvd {
 
@@ -49,6 +50,7 @@ struct Unpacked {
   int32_t q_offset = 0;      // where the net rates go in the real vector
 };
 Unpacked mech;
+const PerRun per_run{mech};
 
 // Sequential writer and reader of the two vectors, so that packing and unpacking follow one
 // order.

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "models/cvd/module_data.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo::cvd {
 
@@ -36,6 +37,7 @@ struct ThermalDiffusionMatrices {
   ScaledDeterminant det;
 };
 inline ThermalDiffusionMatrices thermal_matrices;
+inline const PerRun thermal_diffusion_per_run{thermal_matrices};
 
 float TDCOFA(int32_t k, const float* x, int32_t n, const float* w, const float* sig,
              const float* eps, float t, float xmin, int32_t option);

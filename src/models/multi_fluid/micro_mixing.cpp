@@ -21,6 +21,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/messages/trace.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -144,6 +145,7 @@ namespace {
 // The plan of the run's population: made at its first slab, dropped at every run's set-up
 // (the share table may hold other shares at the same place).
 MixingPlan plan;
+const PerRun per_run{plan};
 
 // Attribute c's value of fluid j in cell i.
 float attribute(int32_t i, int32_t j, int32_t c) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -103,6 +104,11 @@ inline bool DOSHAR = false;   // SHFR still to be built
 
 // The CVA mean and variance words of the display; nothing of the model sets them.
 inline float CVA_MEAN = 0.0f, CVA_VARIANCE = 0.0f;
+inline const PerRun multi_fluid_words_per_run{
+    MFMON, MFPOP, ONEDIM, SOLCVA, MFMMOD, VISCON, SAVCON, STRCON, SAVBOU, NFLUIDS, NFLR, NFLF,
+    SPVLMX, SPVLMN, FFUIN, LOWF, HIGHF, ORDIMIN, ORDIMAX, ORDLS3, ORDLS4, CONREP, IFLU1, IFLUN,
+    LBFLU, L0FLU, NCVA, ICVA1, ICVAN, stores, fields, slab, INDEX, POWER, FACTOR, GRADFAC, DOREAD,
+    DOSHAR, CVA_MEAN, CVA_VARIANCE};
 
 // The population display's dump counter: grows by one per dump for the process.
 inline int32_t dump_counter = 0;

@@ -17,6 +17,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo::mfm {
 
@@ -42,6 +43,7 @@ struct SadvMark {
   int32_t step = -1, sweep = -1, slab = -1, iteration = -1;
 };
 SadvMark sadv_mark;
+const PerRun per_run{sadv_mark};
 
 void surface_area() {
   const float d = POPMAX - POPMIN;

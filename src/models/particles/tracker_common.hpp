@@ -9,15 +9,16 @@
 // named by one scheme: quantity (X Y Z position, U V W velocity), C Cartesian or P polar, PAR,
 // O old (start of the step) or N new.
 //
-// TRKCOM lives for the process: the set-up of every run (group 1 section 1) sets the settings
-// and the pass state again; a word that no step resets keeps its value from run to run. The user
-// hook TRKIUS may read and change any word.
+// TRKCOM lives for the run: every run starts it as the program began, and its set-up (group 1
+// section 1) sets the settings and the pass state. The user hook TRKIUS may read and change any
+// word.
 #pragma once
 
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -213,6 +214,7 @@ struct TrackerCommon {
 };
 
 inline TrackerCommon TRKCOM;
+inline const PerRun tracker_common_per_run{TRKCOM};
 
 // UPDATE: at the start of every integration step the new state becomes the old.
 void UPDATE();

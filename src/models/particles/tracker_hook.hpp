@@ -21,7 +21,7 @@
 
 namespace braxo {
 
-inline void (*trkius_entry)(int32_t ipoint, int32_t isub) = nullptr;
+inline void (*trkius_entry)(int32_t ipoint, int32_t isub) = nullptr;  // lives for the process
 
 void TRKIUS(int32_t ipoint, int32_t isub);
 // The program's own copy.

@@ -10,6 +10,7 @@
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -29,6 +30,7 @@ struct RandomState {
   bool has_stored = false;
 };
 RandomState random_state;
+const PerRun per_run{random_state};
 
 float table_entry(const RandomState& r) {
   return (static_cast<float>(r.x1) + static_cast<float>(r.x2) / static_cast<float>(M2)) /

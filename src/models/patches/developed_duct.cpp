@@ -24,6 +24,7 @@
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
 #include "assembly/slab_gradients.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -35,6 +36,7 @@ constexpr float kNoCoval = -999.0f;
 
 DevelopedDuctState d;
 int32_t state_run = 0;  // the run whose correction d holds
+const PerRun per_run{d, state_run};
 
 bool named(std::string_view full) { return CURPAT.view() == full; }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The circle of the last CIRCLE call, read by the chord routine.
@@ -16,6 +18,7 @@ struct CircleBlock {
   float XC = 0.0f, YC = 0.0f, R = 0.0f;
 };
 inline CircleBlock circle_block;
+inline const PerRun inlet_shapes_per_run{circle_block};
 
 // Chord half-width of the circle of circle_block across the line at coordinate t. Cartesian:
 // k = 1 across y = t (half-width in x), k = 2 across x = t (half-height in y). Polar: k = 1, t a

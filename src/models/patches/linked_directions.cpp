@@ -14,6 +14,7 @@
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -31,6 +32,7 @@ struct LinkedWords {
   int32_t refresh_step = 1, refresh_slab = 0;
 };
 LinkedWords w;
+const PerRun per_run{w};
 
 void find_variables() {
   w.var.fill(0);

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Fire sources of "FIR" patches (group 13 sections 9 and 20): timing, mass and heat release from
@@ -55,7 +57,8 @@ void SWRFAN();
 // F(l+i)); nys the column stride.
 void GXCOSA(int32_t out, int32_t x, int32_t y, float xc, float yc, int32_t nys);
 void GXSINA(int32_t out, int32_t x, int32_t y, float xc, float yc, int32_t nys);
-// The fan words the electronics-cooling application shares: the last fan read.
+// The fan words the electronics-cooling application shares: the last fan read. They live for
+// the process: an item a fan's data leave out keeps what the last fan read left.
 struct FanBlock {
   int32_t ICFAN = 0;
   float GX0 = 0.0f, GY0 = 0.0f, GZ0 = 0.0f, SWIRLN = 0.0f;
@@ -72,6 +75,9 @@ struct FanList {
   int32_t icfan[kMax] = {};
 };
 inline FanList fan_list;
+// The fans' patch names are settings, which carry over from run to run, and a run that picks up
+// the previous run's fields goes on with their velocities (the application's set-up).
+inline const PerRun fan_list_per_run{keeping(fan_list, &FanList::name, &FanList::velocity)};
 
 // Time-dependent patch values of "TIM" patches (group 13, value sections 12..22).
 void GXTIM();

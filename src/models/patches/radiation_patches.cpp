@@ -18,6 +18,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -36,6 +37,7 @@ struct RadiationPatchWords {
   float abs = 0.0f, emt = 0.0f, sc = 0.0f, a4 = 0.0f;
 };
 RadiationPatchWords r;
+const PerRun per_run{r};
 
 bool is_flux_variable(int32_t v) {
   if (v == 0) return false;

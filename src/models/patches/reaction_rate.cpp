@@ -19,6 +19,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "assembly/slab_gradients.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -26,7 +27,7 @@ using patch_models::over_range;
 
 namespace {
 
-// Found at the first call and kept for the process, as the library's static words are.
+// Found at the run's first call and kept for the run: the variable numbers are the run's.
 struct ReactionWords {
   bool first = true;
   int32_t chso = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0, mixture = 0;
@@ -35,6 +36,7 @@ struct ReactionWords {
   float multiplier = 0.0f;
 };
 ReactionWords w;
+const PerRun per_run{w};
 
 int32_t stored_number(const char* name) {
   const int32_t n = IVARNM(name);

@@ -12,6 +12,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/patch_range_sums.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -25,6 +26,7 @@ struct RepetitionWords {
   float fldlst = 0.0f;
 };
 RepetitionWords w;
+const PerRun per_run{w};
 
 // The mean of the monitored field over the domain, every slab read through its location.
 float domain_mean() {

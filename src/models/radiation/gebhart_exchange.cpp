@@ -16,21 +16,23 @@
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
 
-ViewFactorTables& V = view_factor_tables;
+ViewFactorTables& V() { return view_factor_tables(); }
 
 constexpr std::string_view DASHES = "-------------------------------------------------";
 constexpr std::string_view ZONE_LINE = "(A14,I3,A2,A8,A3,6F6.3)";
 
 // A row of the report: one zone's values, contiguous for the write.
 std::array<float, JPTHMX> row{};
+const PerRun per_run{row};
 
-float& GBMAT(int32_t j, int32_t i) { return V.gbmat[(j - 1) + (i - 1) * JPTHMX]; }
-float& GBSOL(int32_t j, int32_t i) { return V.gbsol[(j - 1) + (i - 1) * JPTHMX]; }
-float& EXCH(int32_t j, int32_t i) { return V.exch[(j - 1) + (i - 1) * JPTHMX]; }
+float& GBMAT(int32_t j, int32_t i) { return V().gbmat[(j - 1) + (i - 1) * JPTHMX]; }
+float& GBSOL(int32_t j, int32_t i) { return V().gbsol[(j - 1) + (i - 1) * JPTHMX]; }
+float& EXCH(int32_t j, int32_t i) { return V().exch[(j - 1) + (i - 1) * JPTHMX]; }
 
 // The write of a record to rad.dat; a failure is reported with the file and stops the run.
 void report(int status) {
@@ -71,7 +73,7 @@ void rows_record(int32_t n) {
 void print_view_factors() {
   report(recio::write_formatted(RAD_DAT_UNIT, "(1X,A14)", {"GVIEW(ITZ,JTZ)"}));
   report(recio::write_list(RAD_DAT_UNIT, {NZONE}));
-  for (int32_t k = 1; k <= V.nbst; ++k) {
+  for (int32_t k = 1; k <= V().nbst; ++k) {
     report(recio::write_formatted(RAD_DAT_UNIT, "(A28,I2)", {"    GVIEW(ITZ,JTZ) for band ", k}));
     for (int32_t itz = 1; itz <= NZONE; ++itz) {
       for (int32_t j = 1; j <= NZONE; ++j) row[j - 1] = GVIEW(itz, j, k);
@@ -90,8 +92,9 @@ void solve_band(int32_t k, int32_t b) {
       GBMAT(j, i) = -GVIEW(j, i, b) * RFL(i, k) + (j == i ? 1.0f : 0.0f);
       GBSOL(j, i) = GVIEW(j, i, b);
     }
-  GAUSJC(V.gbmat.data(), n, JPTHMX, V.gbsol.data(), n, JPTHMX, JPTHMX, V.pivot_use.data(),
-         V.pivot_row.data(), V.pivot_col.data());
+  ViewFactorTables& v = V();
+  GAUSJC(v.gbmat.data(), n, JPTHMX, v.gbsol.data(), n, JPTHMX, JPTHMX, v.pivot_use.data(),
+         v.pivot_row.data(), v.pivot_col.data());
 }
 
 // Without VFNORM: the absorbed fractions of each zone's radiation (1.000 when nothing is lost).
@@ -113,7 +116,7 @@ void band_test(int32_t k) {
 void add_band_exchange(int32_t k) {
   const int32_t n = NZONE;
   for (int32_t i = 1; i <= n; ++i) {
-    V.sfrac[i - 1] += WGT(i, k);
+    V().sfrac[i - 1] += WGT(i, k);
     float absorbed = 0.0f;
     for (int32_t j = 1; j <= n; ++j)
       if (j != i) absorbed += GBSOL(j, i) * EMS(j, k);
@@ -131,22 +134,22 @@ void view_factor_test(int32_t itz) {
   if (itz == 1)
     header({"Viewfactor accuracy test for each thermal zone",
             "        in each semitransparent band:", "      all values should be close to 1.0"});
-  const int32_t nbst = std::clamp(V.nbst, 0, JLMX);
-  std::fill(V.vfsum.begin(), V.vfsum.end(), 0.0f);
+  const int32_t nbst = std::clamp(V().nbst, 0, JLMX);
+  std::fill(V().vfsum.begin(), V().vfsum.end(), 0.0f);
   for (int32_t j = 1; j <= NZONE; ++j) {
     int32_t taken = 0;
-    for (int32_t k = 1; k <= std::min(V.nball, NSPINT); ++k) {
+    for (int32_t k = 1; k <= std::min(V().nball, NSPINT); ++k) {
       const int32_t b = IBST(k);
       if (b <= taken || b > nbst) continue;
       ++taken;
       // Transmitted radiation passes on; opaque zones weigh 1.
-      V.vfsum[b - 1] += std::min(1.0f, EMS(j, k) + RFL(j, k)) * GVIEW(j, itz, b);
+      V().vfsum[b - 1] += std::min(1.0f, EMS(j, k) + RFL(j, k)) * GVIEW(j, itz, b);
     }
   }
-  zone_line(itz, std::span<const float>(V.vfsum.data(), static_cast<size_t>(nbst)));
-  if (!V.vfnorm) return;
+  zone_line(itz, std::span<const float>(V().vfsum.data(), static_cast<size_t>(nbst)));
+  if (!V().vfnorm) return;
   for (int32_t b = 1; b <= nbst; ++b) {
-    const float s = V.vfsum[b - 1];
+    const float s = V().vfsum[b - 1];
     if (s == 0.0f) {
       warn("Zone " + std::to_string(itz) + " sees no other zone in band " + std::to_string(b) +
            ": its view factors are not scaled");
@@ -161,24 +164,24 @@ void view_factor_test_end() { list_record(DASHES); }
 void exchange_matrix_from_view_factors() {
   const int32_t n = NZONE;
   print_view_factors();
-  std::fill(V.sfrac.begin(), V.sfrac.end(), 0.0f);
+  std::fill(V().sfrac.begin(), V().sfrac.end(), 0.0f);
   for (int32_t i = 1; i <= n; ++i)
     for (int32_t j = 1; j <= n; ++j) EXCH(j, i) = 0.0f;
-  for (int32_t k = 1; k <= std::min(V.nball, NSPINT); ++k) {
+  for (int32_t k = 1; k <= std::min(V().nball, NSPINT); ++k) {
     const int32_t b = IBST(k);
     if (b < 1 || b > JLMX) continue;  // a spectral band without a semitransparent band
     solve_band(k, b);
-    if (!V.vfnorm) band_test(k);
+    if (!V().vfnorm) band_test(k);
     add_band_exchange(k);
   }
   list_record(DASHES);
   report(recio::write_formatted(RAD_DAT_UNIT, "(1X,A30)", {"Radiation exchange R(itz,jtz):"}));
   for (int32_t j = 1; j <= n; ++j)
-    if (V.sfrac[j - 1] == 0.0f)
+    if (V().sfrac[j - 1] == 0.0f)
       warn("Zone " + std::to_string(j) + " emits in no band: its exchange factors are 0");
   for (int32_t itz = 1; itz <= n; ++itz) {
     for (int32_t j = 1; j <= n; ++j) {
-      const float s = V.sfrac[j - 1];
+      const float s = V().sfrac[j - 1];
       RFAC(itz, j) = s == 0.0f ? 0.0f : EXCH(itz, j) / s;
       row[j - 1] = RFAC(itz, j);
     }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <span>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 struct Vec3 {
@@ -41,6 +43,7 @@ struct CornerGrid {
 };
 // The grid of the ray casting now running.
 inline CornerGrid grid_corners;
+inline const PerRun hexahedral_cells_per_run{grid_corners};
 
 // The six corner offsets (x, y, z) of face code f (2..7): entries 0-3 the face's corners in
 // cyclic order, 4-5 two corners of the opposite face.

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The model's part of group 13 for the current patch IREG (a wall) and variable INDVAR: T3 at
@@ -49,6 +51,7 @@ struct WallBalanceCell {
   int32_t isel = 0;   // slab selector of GASENT
 };
 inline WallBalanceCell wall_balance_cell;
+inline const PerRun luxomere_walls_per_run{wall_balance_cell};
 
 // The net heat flux into the wall per unit area at the absolute wall temperature tw, and its
 // derivative with respect to tw (P1 and P2 held constant); enth: the energy variable is H1.

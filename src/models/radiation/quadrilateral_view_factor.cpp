@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "models/radiation/gauss_legendre.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -25,6 +26,7 @@ struct EdgeStore {
   std::array<std::array<double, 4>, 4> ef{};  // E_i . F_j
 };
 EdgeStore store;
+const PerRun per_run{store};
 
 // Integral over s in [0, 1] of ln |w - s F| with a = |F|^2, b = w . F, c = |w|^2.
 double log_distance_integral(double a, double b, double c) {

@@ -11,6 +11,7 @@
 #include "platform/sys/sys.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -21,6 +22,7 @@ constexpr int32_t FIELD = 13;
 
 // Records read since the file was opened or rewound: the number of the record last read.
 int32_t record = 0;
+const PerRun per_run{record};
 
 [[gnu::cold, noreturn]] void read_error(std::string_view reason) {
   WRTX40("Error in reading the file RADI.DAT");

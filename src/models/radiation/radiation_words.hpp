@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "rundata/patches/patch_tables.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -42,6 +43,8 @@ inline Logical ENTHEQ;
 // cell holds the exchange coefficient K of phase 1, a solid cell the difference T3 - T (both
 // absolute). 0 when there is none (T3ONLY).
 inline int32_t TLINK = 0;
+inline const PerRun radiation_words_per_run{
+    IQRX, IQRY, IQRZ, SIGMA, FOURSG, ITEMPR, T3ONLY, ENTHEQ, TLINK};
 // The patch-wise wall temperature (one real per cell of each wall patch that holds it, per slab of
 // the patch's range), relative to TEMP0, shared by the T3 and the energy equations.
 inline constexpr int32_t IPVTW = PV_TEMP;

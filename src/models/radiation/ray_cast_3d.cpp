@@ -115,7 +115,7 @@ void zone_cells_xyz(const ZoneCells& z, Cell cell) {
 // All face pairs of source zone itz and target zone jtz through image (mx, my, mz).
 void zone_pair(int32_t itz, const ZoneCells& zs, int32_t jtz, const ZoneCells& zt,
                const std::array<int32_t, 3>& image) {
-  const int32_t nbst = std::clamp(view_factor_tables.nbst, 1, JLMX);
+  const int32_t nbst = std::clamp(view_factor_tables().nbst, 1, JLMX);
   std::array<float, JLMX> trans_words{};
   const std::span<float> trans(trans_words.data(), static_cast<size_t>(nbst));
   zone_cells_xyz(zs, [&](const std::array<int32_t, 3>& sc) {

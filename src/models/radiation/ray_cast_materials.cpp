@@ -182,7 +182,7 @@ bool apply_crossing(RayMaterials& r, std::span<float> trans) {
   if (r.arrival_mark) return true;
   const int32_t z = r.pending_zone;
   if (z < 1 || z > T.nzone) return false;  // no zone whose optics could attenuate
-  const ViewFactorTables& v = view_factor_tables;
+  const ViewFactorTables& v = view_factor_tables();
   int32_t taken = 0;
   for (int32_t k = 1; k <= std::min(v.nball, NSPINT); ++k) {
     const int32_t b = IBST(k);

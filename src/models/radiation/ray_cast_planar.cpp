@@ -12,6 +12,7 @@
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -148,9 +149,10 @@ class PlanarRay {
 
 // TRSUB(b, j, i): the transmission between source sub-segment i and target sub-segment j.
 std::array<float, JLMX * NSUB_MAX * NSUB_MAX> trsub{};
+const PerRun per_run{trsub};
 std::span<float> transmission(int32_t j, int32_t i) {
   return std::span<float>(&trsub[static_cast<size_t>(JLMX * ((j - 1) + NSUB_MAX * (i - 1)))],
-                          static_cast<size_t>(std::clamp(view_factor_tables.nbst, 1, JLMX)));
+                          static_cast<size_t>(std::clamp(view_factor_tables().nbst, 1, JLMX)));
 }
 
 bool facing(const FacePair& p) {
@@ -180,7 +182,7 @@ void face_pair(const FacePair& p) {
       std::fill(tr.begin(), tr.end(), 1.0f);
       PlanarRay(p, ray_point(ss, se, i), ray_point(ts, te, j), tr).walk();
     }
-  const int32_t nbst = std::clamp(view_factor_tables.nbst, 1, JLMX);
+  const int32_t nbst = std::clamp(view_factor_tables().nbst, 1, JLMX);
   for (int32_t i = 1; i <= n; ++i)
     for (int32_t j = 1; j <= n; ++j) {
       const Point2 s0 = lerp(ss, se, static_cast<float>(i - 1) * scale),

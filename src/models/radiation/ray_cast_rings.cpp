@@ -318,7 +318,7 @@ void add(int32_t jtz, int32_t itz, float value, std::span<const float> weight) {
 // Step 4: one source element against one target element, sector by sector.
 void element_pair(int32_t itz, int32_t jtz, const RingZone& s, const Element& es,
                   const RingZone& t, const Element& et) {
-  const int32_t nbst = std::clamp(view_factor_tables.nbst, 1, JLMX);
+  const int32_t nbst = std::clamp(view_factor_tables().nbst, 1, JLMX);
   const int32_t n = T.NSUB;
   const Normal ns = chord_normal(s.z.t, es.e.ra, es.e.za, es.e.rb, es.e.zb);
   const Normal nt = chord_normal(t.z.t, et.e.ra, et.e.za, et.e.rb, et.e.zb);
@@ -383,7 +383,7 @@ void element_pair(int32_t itz, int32_t jtz, const RingZone& s, const Element& es
 }
 
 void zone_pair(int32_t itz, const RingZone& s, int32_t jtz, const RingZone& t) {
-  const int32_t nbst = std::clamp(view_factor_tables.nbst, 1, JLMX);
+  const int32_t nbst = std::clamp(view_factor_tables().nbst, 1, JLMX);
   bool elements = (across_pair(s, t) && RELPAT(itz, 1) * RELPAT(jtz, 1) != 1) ||
                   (!BFC && s.z.t == t.z.t && (s.z.t == 6 || s.z.t == 7)) ||
                   (BFC && (!straight(s) || !straight(t)));

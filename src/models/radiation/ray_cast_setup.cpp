@@ -25,18 +25,20 @@
 #include "util/patch/patch_access.hpp"
 #include "util/messages/text_window.hpp"
 #include "bfc/body_fitted_slab.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
 
 RayCastTables& T = ray_cast_tables;
-ViewFactorTables& V = view_factor_tables;
+ViewFactorTables& V() { return view_factor_tables(); }
 
 constexpr int32_t MAX_GRID = JCOR - 1;
 constexpr int32_t MIN_TEMPERATURE = 300;
 
 // The zones' cells after the set-up's move across their faces.
 std::array<ZoneCells, JPTHMX + 1> setup_zone;
+const PerRun per_run{setup_zone};
 
 std::string zone_text(int32_t k) {
   return "radiation zone " + std::to_string(k) + " (patch " +
@@ -72,16 +74,16 @@ void read_settings() {
   SPDGTL("CVD", "RECIP", s.RECIP);
   T.NSUB = std::clamp(s.NUMRAY, 1, NSUB_MAX);
   T.JSPECF = !s.NOSPCT;
-  V.vfnorm = s.VFNORM;
+  V().vfnorm = s.VFNORM;
 }
 
 void clear_tables() {
-  V.ibst.fill(0);
-  V.iball.fill(0);
-  V.ems.fill(0.0f);
-  V.rfl.fill(0.0f);
-  V.wgt.fill(0.0f);
-  V.zarea.fill(0.0f);
+  V().ibst.fill(0);
+  V().iball.fill(0);
+  V().ems.fill(0.0f);
+  V().rfl.fill(0.0f);
+  V().wgt.fill(0.0f);
+  V().zarea.fill(0.0f);
   T.matslt.fill(0);
   T.relpat.fill(0);
   T.pprop.fill(0.0f);
@@ -434,7 +436,7 @@ void layer_thickness(int32_t k) {
 // ---- Optics -------------------------------------------------------------------------------------
 
 void black_zones() {
-  V.nbst = V.nball = 1;
+  V().nbst = V().nball = 1;
   IBST(1) = IBALL(1) = 1;
   for (int32_t k = 1; k <= T.nzone; ++k) {
     EMS(k, 1) = 1.0f;
@@ -450,10 +452,11 @@ void optics() {
   }
   const std::string name(T.geometry == CastGeometry::axisymmetric ? "OPTICDAT" : "opticdat");
   const std::string file = name + std::string(80 - name.size(), ' ');
-  RDOPTC(file, 80, V.nbst, V.nball, V.iball, V.ibst, T.matslt, T.JSPECF, T.nmat, T.tmin, T.tmax,
+  ViewFactorTables& v = V();
+  RDOPTC(file, 80, v.nbst, v.nball, v.iball, v.ibst, T.matslt, T.JSPECF, T.nmat, T.tmin, T.tmax,
          T.optab, JLMX, NSPINT, MAXMAT_OPTICAL, NMATNO_OPTICAL);
-  PATOPC(T.nzone, V.nbst, V.nball, V.iball, V.ibst, T.matslt, COHERENCE_LENGTH, T.JSPECF,
-         T.relpat, T.pprop, V.rfl, V.ems, V.wgt, T.optab, JPTHMX, NSPINT, MAXMAT_OPTICAL,
+  PATOPC(T.nzone, v.nbst, v.nball, v.iball, v.ibst, T.matslt, COHERENCE_LENGTH, T.JSPECF,
+         T.relpat, T.pprop, v.rfl, v.ems, v.wgt, T.optab, JPTHMX, NSPINT, MAXMAT_OPTICAL,
          NMATNO_OPTICAL);
 }
 

@@ -24,6 +24,7 @@
 #include "models/radiation/hexahedral_cells.hpp"
 #include "models/radiation/optical_files.hpp"
 #include "models/radiation/view_factor_tables.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -94,6 +95,7 @@ struct RayCastTables {
   std::array<int32_t, JPTHMX + 1> zone_patch{};  // patch number of zone k
 };
 inline RayCastTables ray_cast_tables;
+inline const PerRun ray_cast_tables_per_run{ray_cast_tables};
 
 inline float& PPROP(int32_t i, int32_t c) {
   return ray_cast_tables.pprop[static_cast<size_t>((i - 1) + (c - 1) * JPTHMX)];

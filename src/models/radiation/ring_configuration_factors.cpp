@@ -8,6 +8,7 @@
 #include "util/messages/stop.hpp"
 #include "models/radiation/gauss_legendre.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -40,6 +41,7 @@ struct QuadratureStore {
   double r1a = 0, x1a = 0, r1b = 0, x1b = 0, r2a = 0, x2a = 0, r2b = 0, x2b = 0, th1 = 0, th2 = 0;
 };
 QuadratureStore q;
+const PerRun per_run{q};
 
 // A point of a face and an end point as (R, X).
 struct Meridian {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "util/messages/text_window.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -18,6 +19,7 @@ constexpr double OUTSIDE_RING = 1.0E-7;
 
 // The distance to the outer cylinder of the last step, kept for a ray found outside its ring.
 double last_outer = FAR_STEP;
+const PerRun per_run{last_outer};
 
 // The corner rule: the index changes of the winner and, within CORNER, of the runner-up.
 struct Crossing {

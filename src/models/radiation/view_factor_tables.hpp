@@ -1,12 +1,16 @@
 // The tables of the deposition module's view-factor routine GXVIEW that its exchange-matrix stage
 // reads and writes: the view factors GVIEW per semitransparent band, the zones' band optics and
 // areas, the band maps, and the work matrices of the Gebhart systems. All are fixed-size (350
-// zones, 6 semitransparent bands, 60 spectral intervals), live for the process and are rebuilt by
-// every call of GXVIEW; indices are 1-based as the accessors take them.
+// zones, 6 semitransparent bands, 60 spectral intervals), about 4.7 MB: made at their first use in
+// a run rather than held in the program's image (which every run, radiation or not, would load),
+// and rebuilt by every call of GXVIEW; indices are 1-based as the accessors take them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -33,22 +37,27 @@ struct ViewFactorTables {
   std::array<float, JLMX> vfsum{};    // VFSUM(b): test sums of the current source zone
   std::array<int32_t, JPTHMX> pivot_use{}, pivot_row{}, pivot_col{};  // GAUSJC's work
 };
-inline ViewFactorTables view_factor_tables;
+inline std::unique_ptr<ViewFactorTables> view_factor_store;
+inline const PerRun view_factor_store_per_run{view_factor_store};
+inline ViewFactorTables& view_factor_tables() {
+  if (!view_factor_store) view_factor_store = std::make_unique<ViewFactorTables>();
+  return *view_factor_store;
+}
 
 inline float& GVIEW(int32_t a, int32_t c, int32_t b) {
-  return view_factor_tables.gview[(a - 1) + (c - 1) * JPTHMX + (b - 1) * JPTHMX * JPTHMX];
+  return view_factor_tables().gview[(a - 1) + (c - 1) * JPTHMX + (b - 1) * JPTHMX * JPTHMX];
 }
 inline float& EMS(int32_t i, int32_t k) {
-  return view_factor_tables.ems[(i - 1) + (k - 1) * JPTHMX];
+  return view_factor_tables().ems[(i - 1) + (k - 1) * JPTHMX];
 }
 inline float& RFL(int32_t i, int32_t k) {
-  return view_factor_tables.rfl[(i - 1) + (k - 1) * JPTHMX];
+  return view_factor_tables().rfl[(i - 1) + (k - 1) * JPTHMX];
 }
 inline float& WGT(int32_t i, int32_t k) {
-  return view_factor_tables.wgt[(i - 1) + (k - 1) * JPTHMX];
+  return view_factor_tables().wgt[(i - 1) + (k - 1) * JPTHMX];
 }
-inline float& ZAREA(int32_t i) { return view_factor_tables.zarea[i - 1]; }
-inline int32_t& IBST(int32_t k) { return view_factor_tables.ibst[k - 1]; }
-inline int32_t& IBALL(int32_t k) { return view_factor_tables.iball[k - 1]; }
+inline float& ZAREA(int32_t i) { return view_factor_tables().zarea[i - 1]; }
+inline int32_t& IBST(int32_t k) { return view_factor_tables().ibst[k - 1]; }
+inline int32_t& IBALL(int32_t k) { return view_factor_tables().iball[k - 1]; }
 
 }  // namespace braxo

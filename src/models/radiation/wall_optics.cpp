@@ -5,6 +5,7 @@
 
 #include "models/radiation/gauss_legendre.hpp"
 #include "models/radiation/radiation_stops.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -148,6 +149,7 @@ struct HemisphericalWall {
   float nu = 0.0f, cohl = 0.0f, d1 = 0.0f, d2 = 0.0f, n = 0.0f, k = 0.0f, n1 = 0.0f, k1 = 0.0f;
 };
 HemisphericalWall hemispherical_wall;
+const PerRun per_run{hemispherical_wall};
 
 }  // namespace
 

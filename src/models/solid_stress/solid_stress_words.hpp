@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo::solid_stress {
 
 // Variable numbers of the model's stored fields; 0 when the user did not store the field.
@@ -33,6 +35,7 @@ inline int32_t IEXCOL = 4;   // 1 EXCOLI, 2 THERMEX, 3 built-in table, 4 EXCOC1 
 inline int32_t ISTFN = 4;    // the same code derived from STIFFN; printed only
 inline float F1 = 0.0f;      // 1 - 2 nu
 inline float F2 = 0.0f;      // (1 + nu)/(0.5 - nu)
+inline const PerRun solid_stress_words_per_run{fields, STIFFN, IEXCOL, ISTFN, F1, F2};
 
 // Expansion-option codes.
 inline constexpr int32_t EXPANSION_CONSTANT = 1;

@@ -23,12 +23,14 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "assembly/slab_gradients.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
 namespace {
 
 BuoyancyGeneration state;
+const PerRun per_run{state};
 
 int32_t stored(const char* name) {
   const int32_t n = IVARNM(name);

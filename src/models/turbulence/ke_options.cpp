@@ -20,6 +20,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {
@@ -41,6 +42,7 @@ struct RngModel {
   int32_t alf = 0, eta = 0;
 };
 RngModel rng;
+const PerRun per_run{two_scale, rng};
 
 // Routine name in NAMSUB while it runs, its lower-case name at the end.
 class RoutineName {

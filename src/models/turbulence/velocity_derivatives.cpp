@@ -26,6 +26,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -41,6 +42,7 @@ struct GenerationSetup {
   int32_t centred[3] = {};        // U1C, V1C, W1C
 };
 GenerationSetup setup;
+const PerRun per_run{setup};
 
 constexpr int32_t kFace[3] = {4, 2, 6};  // negative-side face of U, V, W
 

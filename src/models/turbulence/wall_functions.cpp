@@ -37,6 +37,7 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {
@@ -44,6 +45,7 @@ namespace braxo {
 namespace {
 
 WallConstants wc;
+const PerRun per_run{wc};
 
 // The debug prints of the source assembly switch on those of the wall functions.
 bool debugging() {

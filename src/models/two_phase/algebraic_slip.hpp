@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/two_phase/slip_laws.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -35,5 +36,6 @@ struct AlgebraicSlipState {
   float last_residual = 0.0f;  // sum |net| of the last slab
 };
 inline AlgebraicSlipState algebraic_slip_state;
+inline const PerRun algebraic_slip_per_run{algebraic_slip_state};
 
 }  // namespace braxo

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Acts at group 1 sections 2 and 3, group 19 sections 1 and 3, group 8 sections 8 and 12 and
@@ -29,5 +31,6 @@ struct FreeSurfaceState {
   bool transient_by_patch = false;  // a TLPX coefficient patch supplies the transient terms
 };
 inline FreeSurfaceState free_surface_state;
+inline const PerRun free_surface_per_run{free_surface_state};
 
 }  // namespace braxo

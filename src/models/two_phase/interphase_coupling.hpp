@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -27,5 +28,6 @@ void FILLKF(int32_t l, int32_t a, int32_t c, float v);
 // slabs of an output sweep (and of the sweep before the last when P1 is solved whole-field).
 // Lives for the run; the output routines read it.
 inline float FLXSUM[MAX_NPHI + 1] = {};
+inline const PerRun interphase_coupling_per_run{FLXSUM};
 
 }  // namespace braxo

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "models/two_phase/force_fields.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -24,5 +25,6 @@ struct InterphaseForceState {
   bool debug = false;
 };
 inline InterphaseForceState interphase_force_state;
+inline const PerRun interphase_forces_per_run{interphase_force_state};
 
 }  // namespace braxo

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "models/two_phase/force_fields.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -37,5 +38,6 @@ struct VorticityState {
   int32_t stored[3] = {0, 0, 0};
 };
 inline VorticityState vorticity_state;
+inline const PerRun lift_force_per_run{lift_force_state, vorticity_state};
 
 }  // namespace braxo

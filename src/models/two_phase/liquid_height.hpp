@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The words the model keeps between calls, for the whole run.
@@ -29,6 +31,7 @@ struct LiquidHeightState {
   bool north_due = false, east_due = false, high_due = false, patches_due = false;
 };
 inline LiquidHeightState liquid_height_state;
+inline const PerRun liquid_height_per_run{liquid_height_state};
 
 void GXHOL();
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // VMDCN: phase 1 is the continuous phase. Set by the start-up; the virtual-mass coefficient of
@@ -18,6 +20,7 @@ inline bool& VMDCN = virtual_mass_first_phase;
 // Variable numbers of the stored "VMSU", "VMSV", "VMSW" that receive the virtual-mass source of
 // U1, V1, W1 (0 when absent). Fixed by the start-up.
 inline int32_t virtual_mass_output[3] = {0, 0, 0};
+inline const PerRun virtual_mass_per_run{virtual_mass_first_phase, virtual_mass_output};
 
 // N the variable, MODE -1..4, LA and LB (mode 3) the locations of the high/low convection
 // coefficient and of the neighbour slab's values.

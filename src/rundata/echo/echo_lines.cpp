@@ -13,6 +13,7 @@
 #include "rundata/patches/patch_tables.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -23,6 +24,7 @@ namespace {
 std::array<int32_t, ECHO_GROUPS> group_switch{};
 Text4 listed_name[MAX_NPHI + 1];
 int32_t listed_index[MAX_NPHI + 1];
+const PerRun per_run{group_switch, listed_name, listed_index};
 
 constexpr int32_t PRIMES[6] = {2, 3, 5, 7, 11, 13};
 constexpr int32_t CLOSE_UP_ROOM = 216;

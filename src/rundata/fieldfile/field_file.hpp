@@ -19,6 +19,7 @@
 
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -50,6 +51,7 @@ inline constexpr std::string_view NEW_FORMAT_MARK = "VORT";
 
 // Written flag of each variable in the last dump: the variable's slabs are in the file.
 inline Logical DMPFLG[MAX_NPHI + 1];
+inline const PerRun field_file_per_run{DMPFLG};
 
 // Writes the field file (PHIDA when reference 23 has a unit, else PHI), closes it and reports it.
 void DUMP();

@@ -12,11 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The run's compression switch: set at start-up from the settings file and, while a restart file
 // is read, from that file's header. Header logical 6 of every field file records it.
 inline bool CMPPHI = false;
+inline const PerRun number_compression_per_run{CMPPHI};
 
 // The switch at start-up (read_compression_setting, control/env/settings_ini.hpp) is kept only
 // for the formatted restart file.

@@ -8,6 +8,7 @@
 
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_file.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -33,6 +34,7 @@ struct RestartFileHeader {
   int32_t domain_nx = 0, domain_ny = 0, domain_nz = 0;
 };
 inline RestartFileHeader restart_header;
+inline const PerRun restart_reader_per_run{NAMIN, DMPIN, NDMPD, RECBAS, RECDOM, restart_header};
 
 // MPHI = -1: reads the header and checks it against the run. MPHI > 0: reads slab IZ of file
 // variable MPHI into F(L0+1 .. L0+NXNY). MPHI = 0: reads the tail of made storage (L0 = NFMAK1).

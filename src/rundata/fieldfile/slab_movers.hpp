@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -24,6 +25,7 @@ inline constexpr int32_t DEPENDENT_SCRATCH_UNIT_WORD = 15;
 // Per variable: an unsolved stored variable has been changed since its slab was last written.
 // Set by the routines that change such a variable; WRTSLB writes the slab and clears it.
 inline Logical variable_changed[MAX_NPHI + 1];
+inline const PerRun slab_movers_per_run{variable_changed};
 
 // Reads the s consecutive slab stores F(l0+1..), F(l0+NXNY+1..), ... of slab iz.
 void REDSLB(int32_t unit, int32_t iz, int32_t l0, int32_t s);

@@ -15,6 +15,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 #include "util/misc/text_words.hpp"
 
@@ -45,6 +46,7 @@ struct KeyOrigin {
   int32_t line = 0;
 };
 KeyOrigin vacprp_origin;
+const PerRun per_run{materials_filled, vacprp_origin};
 
 int64_t entry_word(int32_t entry_start, int32_t w) { return int64_t{entry_start} + w - 1; }
 

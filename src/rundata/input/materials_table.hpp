@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 inline constexpr int32_t PROPS_REFERENCE = 28;
@@ -56,6 +58,7 @@ inline int32_t IMAT2 = 0;   // first word of the last entry
 inline float SOLPRP = 100.0f;
 inline float PORPRP = 198.0f;
 inline float VACPRP = 199.0f;
+inline const PerRun materials_table_per_run{NFPRPS, NMATST, IMAT1, IMAT2, SOLPRP, PORPRP, VACPRP};
 
 // Builds the table from the named data (set MATERIAL) and reads the class keys.
 void SETABL();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -48,6 +49,10 @@ inline int32_t cleared_property_words[6 + 1] = {};  // two groups of three, clea
 
 // Developer trace of the slot set-up (outside the settings blocks; lives for the process).
 inline bool property_slot_trace = false;
+inline const PerRun property_flags_per_run{
+    IPSLOT, IFILP, PRPUSD, prpusd_second_column, VARL1, VARL2, VART1, VART2, VARCP1, VARCP2, VARNUL,
+    VARNUT, VARRH1, VARRH2, VARDR1, VARDR2, VARDV1, VARDV2, VAREMI, VARFRC, VARMDT, VARSCA, VARVMS,
+    ONLYBL, ALTPRP, USEWDS, NX1VEL, srad_variable, kond_variable, RGAS, cleared_property_words};
 
 // The value that replaces a TLPX setting of a property given by a formula or a variable: the
 // REAL of bits 3F8E38E4, 1.1111112, which no special-value test takes for one. The property

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -28,6 +29,7 @@ inline constexpr int Q1_LINE_LENGTH = 68;
 // The Q1 line last read, case unchanged, and its number in the file (blank lines counted).
 inline FixedText<Q1_LINE_LENGTH> q1_line;
 inline int32_t q1_line_number = 0;
+inline const PerRun q1_readers_per_run{q1_line, q1_line_number};
 
 // Opens Q1 afresh and reads up to the first line whose first word is `key` (upper-cased, at most
 // 20 characters). status 0: found, Q1 stays open after that line; otherwise Q1 is closed.

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The settings (per run, read at group 1 section 1) and the best trial so far.
@@ -24,6 +26,7 @@ struct RestartTrials {
   float best_sum = 0.0f; // its residual sum
 };
 inline RestartTrials restart_trials;
+inline const PerRun residual_restart_per_run{restart_trials};
 
 void RSTRCT();
 

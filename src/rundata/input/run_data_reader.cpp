@@ -21,6 +21,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/read_failures.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -142,6 +143,7 @@ int read_group(std::string_view format, recio::InList items) {
 
 // Per run, from its mode-1 read: the reals of RDAT and of the latest array of mode 3 as written.
 RealsAsWritten written_reals;
+const PerRun per_run{written_reals};
 // A group of reals read as read_group reads it, each field also kept as written.
 int read_reals_as_written(int32_t unit, recio::InList items, std::vector<double>& written);
 

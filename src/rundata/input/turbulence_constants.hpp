@@ -3,6 +3,8 @@
 // wall-function routines. The run-time re-read of Q1 may change them.
 #pragma once
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 inline float CMU = 0.0f;
@@ -15,5 +17,7 @@ inline float EWAL = 0.0f;  // log-law constant E
 
 // The two-scale k-e model's wall-function constant, set by the start-up when IENUTA is 7.
 inline float two_scale_wall_constant = 0.0f;
+inline const PerRun turbulence_constants_per_run{
+    CMU, CD, CMUCD, C1E, C2E, AK, EWAL, two_scale_wall_constant};
 
 }  // namespace braxo

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // 107 F pointers allocated by BINDEX mode 5 (0 when not allocated).
@@ -17,5 +19,6 @@ inline int32_t& KUSER = FBFC[107];
 inline int32_t bfc_work_block = 0;
 // Counter word of the body-fitted pointer block that each pass of the layout clears.
 inline int32_t body_fitted_item_count = 0;
+inline const PerRun body_fitted_words_per_run{FBFC, bfc_work_block, body_fitted_item_count};
 
 }  // namespace braxo

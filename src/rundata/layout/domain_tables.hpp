@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -96,6 +97,11 @@ inline Logical& domain_flag(int32_t n, int32_t a) { return LFLINK[n][a]; }
 // The whole-field store of the solved variables' residual references of every domain (TOTFG),
 // made by the fine-grid storage preliminaries; 0 until they have run.
 inline int32_t L0TOTFG = 0;
+inline const PerRun domain_tables_per_run{
+    NUMDMN, NDOMFG, overall_grid, LFGEM, LFGEM5, FACEON, ICURF, NXMXD, NYMXD, NZMXD, L0STLN, NCSOLV,
+    L0NITR, LSLIDE, IXOFF, IYOFF, IZOFF, ISIGNF, main_grid_save, PARDOM, EMBED, NCELLD, L0VRFG,
+    L0PCF, IDLIM, FINEF, IPLIM, LFLINK, NBSLB, NBWFD, L0CEN, L0WID, L0FRC, L0IFS, L0QDF, VSLIDE,
+    NTURN, L0TOTFG};
 inline int32_t& L0TOTF = L0TOTFG;
 
 }  // namespace braxo

@@ -10,6 +10,7 @@
 
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo::layout {
 
@@ -34,6 +35,7 @@ struct Marks {
   int64_t first_pass = 0;  // the words of the loop's first pass, which takes no cut
 };
 inline Marks marks;
+inline const PerRun layout_passes_per_run{marks};
 
 // Groups 6..14: per-domain geometry, domain 1 made current, neighbour and upwind indices, 3DD,
 // the K group and the 2DD and I group.

@@ -12,6 +12,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -98,5 +99,10 @@ inline Logical STORSW;  // the further logical of their record
 
 // ---- Densities of constant 1.0: the phase mass store can be the volume store ---------------------
 inline Logical RH1ONE, RH2ONE;
+inline const PerRun layout_state_per_run{
+    NSOL, WHOLEF, SLAB, GETCON, INCORJ, INCORP, INCORQ, whole_field_solution_kept, IDMN, NXDMAX,
+    NYDMAX, NZDMAX, NXYDMX, NXYZMX, NXDM, NYDM, NZDM, NXNYDM, NXYZDM, L0FCDM, NFMDM, NJDM, NMDM,
+    M0FRDM, JOFRDM, M0FDM, L0WATCH, WATCH_SLABS, WATCH_ON_SCRATCH, L0WATCH_WORK, KPTRDM, NPRPHI,
+    NFPWVL, L0GMAK, NFGMAK, RSTFLD, STORSA, STORWD, STORSW, RH1ONE, RH2ONE, SLABS_BESIDE};
 
 }  // namespace braxo

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -89,5 +90,10 @@ inline int32_t L0PLTZ = 0;
 // variable WDIS or WGAP holds them, or when the length-scale variable LTLS is not stored).
 inline int32_t L0WDIS = 0;
 inline int32_t L0WGAP = 0;
+inline const PerRun layout_tables_per_run{
+    NSTO, L0IST, L0ISL, L0ST, L0SL, L0STRS, L0TTRS, IPHUN, L0TTFL, L0TTLS, L0USER,
+    solver_room_end_whole, solver_room_end_slab, blok_field_in_core, L0VLBF, multiblock_storage,
+    L0FACE, L0FACZ, INCORM, KEMISS, KSCATT, KH01, KH01H, KH01L, KH02, KH02H, KH02L, LOFLUX, LODFCO,
+    L0PLTZ, L0WDIS, L0WGAP};
 
 }  // namespace braxo

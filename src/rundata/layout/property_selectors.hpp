@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 inline int32_t IDRH1 = -2;   // phase-1 density derivative
@@ -20,5 +22,7 @@ inline int32_t IEMISS = -18; // emissivity
 inline int32_t ISCATT = -19; // scattering coefficient
 inline int32_t IH01 = -23;   // phase-1 property H0_1
 inline int32_t IH02 = -24;   // phase-2 property H0_2
+inline const PerRun property_selectors_per_run{
+    IDRH1, IDRH2, IDVO1, IDVO2, IEMISS, ISCATT, IH01, IH02};
 
 }  // namespace braxo

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Lays out F for the run. On return the layout is complete, or the run is marked to be skipped
@@ -34,6 +36,7 @@ void force_problem_class();
 // what STEADY F writes, the time fractions (record 33), which the layout then does not read: a
 // record after them that it would read (the x-cyclic offsets) stops the run naming both.
 inline bool steady_forced_by_class = false;
+inline const PerRun storage_layout_per_run{steady_forced_by_class};
 // The problem class IOPTN makes the run steady whatever STEADY says (IOPTN 2, 4, 6, 8 and 11,
 // 13, 15, 17): the file of such a run has no time fractions (record 33), which are read only
 // for a run that is transient as its class leaves it.

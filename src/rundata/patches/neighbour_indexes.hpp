@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 inline int32_t INN = 0;
@@ -25,6 +27,8 @@ inline int32_t IUN2 = 0;
 inline int32_t IUE2 = 0;
 inline int32_t IUH2 = 0;
 inline int32_t IUL2 = 0;
+inline const PerRun neighbour_indexes_per_run{
+    INN, INS, INE, INW, INH, INL, IUN1, IUE1, IUH1, IUL1, IUN2, IUE2, IUH2, IUL2};
 
 // The neighbour table of direction 1..6 (N S E W H L); 0 for any other direction.
 inline int32_t neighbour_map(int32_t direction) {

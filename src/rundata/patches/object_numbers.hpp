@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -20,5 +21,6 @@ inline int32_t L0MSKX = 0;  // OBJNUM (0: not made)
 inline Logical OBJPRS;
 // The run-wide cut-cell switch: the value of SEGMAL, copied by the patch storage.
 inline Logical LCUTCL;
+inline const PerRun object_numbers_per_run{NVROBJ, L0MSKX, OBJPRS, LCUTCL};
 
 }  // namespace braxo

@@ -30,6 +30,7 @@
 #include "util/messages/messages.hpp"
 #include "util/messages/stop.hpp"
 #include "util/messages/trace.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -43,6 +44,7 @@ int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
 // Where the patch records (record 27, one line a patch in file order) begin in the run data.
 int32_t patch_records_unit = 0;
 int64_t patch_records_line = 0;
+const PerRun per_run{patch_records_unit, patch_records_line};
 
 // The cells along z that a patch's range may reach: a parabolic run keeps one slab (NZ 1) and
 // marches it through the NZSTEP steps of its z range.

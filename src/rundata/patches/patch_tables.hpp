@@ -20,6 +20,7 @@
 
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -139,6 +140,10 @@ inline int32_t L0PWV[NPVMX + 1];
 inline int32_t pwv_requests = 0;  // entries set to TLPX, read by the storage layout
 // Group bounds: mass-flow patches pwv_h0+1..pwv_h1, wall patches pwv_h1+1..pwv_h2.
 inline int32_t pwv_h0 = 0, pwv_h1 = 0, pwv_h2 = 0;
+inline const PerRun patch_tables_per_run{
+    NMFPAT, IRWALL, NDSKN, L0SRCP, G12CNE, G12CNH, G12CNN, G12CON, G12DFE, G12DFH, G12DFN, G12DIF,
+    G12SOR, LBUOYP, LRADZP, LWFOPT, LPLTX, LPLTY, LPLTZ, plate_partner, plate_pressure_drop,
+    plate_normal_coefficient, NAMPWV, L0PWV, pwv_requests, pwv_h0, pwv_h1, pwv_h2};
 
 // Clears every word above (a new run's layout starts from nothing).
 void clear_patch_tables();

@@ -23,6 +23,7 @@
 
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -31,6 +32,7 @@ namespace braxo {
 // layout before the blocks are laid out (size_patch_domain_blocks), cleared with the patch
 // tables.
 inline std::vector<std::array<int32_t, MAX_DOMAINS + 1>> pwv_domain_words;
+inline const PerRun patchwise_domain_blocks_per_run{pwv_domain_words};
 
 // Patch ip keeps one block per domain for patch-wise variable n.
 inline bool has_domain_blocks(int32_t n, int32_t ip) {

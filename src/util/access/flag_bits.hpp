@@ -16,6 +16,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/misc/system_routines.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -30,6 +31,7 @@ inline int32_t IAX[7] = {0, 29, 29, 28, 28, 30, 30};    // per-axis bit: y, x, z
 inline Logical LPLTPA;
 // A plate with non-zero porosity has been met; set by the thin-plate treatment.
 inline Logical LPLTVL;
+inline const PerRun flag_bits_per_run{IBO, IF0, IWP, IAX, LPLTPA, LPLTVL};
 
 namespace detail {
 inline constexpr int32_t NO_BIT = 32;

@@ -12,6 +12,7 @@
 #include "util/messages/stop.hpp"
 #include "util/misc/system_routines.hpp"
 #include "util/misc/text_words.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -23,6 +24,7 @@ constexpr std::size_t TRACE_LENGTH = 40;
 
 // Per run: the entries something has read (entry 0 unused).
 std::bitset<NSPM + 1> entries_read;
+const PerRun per_run{entries_read};
 
 template <std::size_t N>
 FixedText<N> folded_key(std::string_view name) {

@@ -18,6 +18,7 @@
 
 #include "rundata/blocks.hpp"
 #include "util/first_use_table.hpp"
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -64,6 +65,7 @@ struct NamedDataSource {
   int32_t count = 0;
 };
 inline NamedDataSource named_data_source;
+inline const PerRun named_data_per_run{named_data_source};
 // "brxdat line 57" for entry n (the file's last component), empty for an entry not read from it.
 std::string named_data_entry_place(int32_t n);
 // The line that places entry n's value field (columns 27-66) with `what` said of it:

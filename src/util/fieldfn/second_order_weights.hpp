@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -15,5 +16,6 @@ namespace braxo {
 inline Logical SOUAVG;
 inline Logical SOUWX, SOUWY, SOUWZ;
 inline int32_t SOUL0W = 0;
+inline const PerRun second_order_weights_per_run{SOUAVG, SOUWX, SOUWY, SOUWZ, SOUL0W};
 
 }  // namespace braxo

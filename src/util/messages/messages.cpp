@@ -13,6 +13,7 @@
 #include "util/misc/comparisons.hpp"
 #include "util/messages/text_window.hpp"
 #include "util/misc/text_words.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -39,7 +40,8 @@ struct StopMessage {
   std::string on_screen[STOP_MESSAGE_LINES];
   int on_screen_count = 0;
 };
-StopMessage stop_message;  // per run: emptied at the start of each run
+StopMessage stop_message;
+const PerRun stop_message_per_run{stop_message};
 
 // Per process: the table print-outs under way (TablePrintout), whose own records are no
 // message; and whether the record being written comes from the message writers, which always

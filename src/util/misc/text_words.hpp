@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -24,6 +25,7 @@ struct WordTable {
   int32_t IWDERR = 0;                         // 0 after a good conversion, -1 after a failed one
 };
 inline WordTable WRDTAB;
+inline const PerRun text_words_per_run{WRDTAB};
 
 // Length of a text without trailing blanks; 0 for an empty or blank text. The scan gives up
 // after 80 blanks in a row, so a word after such a run is not seen.

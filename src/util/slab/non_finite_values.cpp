@@ -6,6 +6,7 @@
 
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -17,7 +18,8 @@ constexpr int64_t BLOCK_WORDS = 1024;
 
 bool finite_bits(float v) { return (std::bit_cast<uint32_t>(v) & EXPONENT_BITS) != EXPONENT_BITS; }
 
-NonFiniteValue kept;  // per run: cleared at the start of each run
+NonFiniteValue kept;
+const PerRun per_run{kept};
 
 }  // namespace
 
@@ -74,7 +76,5 @@ bool check_field_finite(NonFiniteKind kind, std::string_view name, int64_t l0, i
 }
 
 const NonFiniteValue& non_finite_value() { return kept; }
-
-void clear_non_finite_value() { kept = NonFiniteValue{}; }
 
 }  // namespace braxo

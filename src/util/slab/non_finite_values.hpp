@@ -48,7 +48,5 @@ bool check_field_finite(NonFiniteKind kind, std::string_view name, int64_t l0, i
 
 // The value kept in this run (found is false while none is).
 const NonFiniteValue& non_finite_value();
-// At the start of a run: nothing kept.
-void clear_non_finite_value();
 
 }  // namespace braxo

@@ -12,6 +12,7 @@
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -26,6 +27,7 @@ struct GridSteps {
   float last = 0.0f;
 };
 GridSteps grid_steps;
+const PerRun per_run{grid_steps};
 
 constexpr int32_t SCREEN = 6;  // the unit the interpolation's fatal lines go to
 

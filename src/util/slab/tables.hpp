@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Brackets XV in X(1..N): ILO <= IHI and IOUT = 0 inside, 1 below the first point, 2 beyond the
@@ -31,6 +33,7 @@ float TBLIN2(const float* x, const float* y, const float* z, float xv, float zv,
 inline constexpr int FAN_CURVE_POINTS = 100;  // points per column the store has room for
 inline constexpr int FAN_CURVE_WORDS = 100 * (FAN_CURVE_POINTS + 1);
 inline float fan_curves[FAN_CURVE_WORDS + 1];
+inline const PerRun tables_per_run{fan_curves};
 
 // Value at XV of curve K of the fan module's tabulated curves, column C1 the abscissae and C2
 // the ordinates. Equal columns end the program at once.

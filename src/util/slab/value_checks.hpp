@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Checks F(L+1)..F(L+N) against GREAT. MARK names the call site, MPHI the variable, IZS and ISW
@@ -34,6 +36,7 @@ void HILOVR(int32_t n);
 // lowest value of the last call (-1E20 and 1E20 when no cell took part).
 inline float hilovr_highest = -1.0E20f;
 inline float hilovr_lowest = 1.0E20f;
+inline const PerRun value_checks_per_run{hilovr_highest, hilovr_lowest};
 
 // The name/integer line "MARKER" = N.
 void PRMARK(int32_t n);

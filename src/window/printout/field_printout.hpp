@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // NGOTO 0, 1: heading only; 2: heading and the field tables of the current slab; 3: heading and
@@ -14,9 +16,10 @@ namespace braxo {
 // inter-phase transfer rates.
 void GENOUT(int32_t ngoto);
 
-// What GENOUT keeps from call to call, for the whole process (across the runs of a multi-run):
-// the key (IZSTEP, ITHYD, ISWEEP, ISTEP) of the last heading printed with the flag that this
-// call's key equalled it, and the nett sums of the energy-balance check.
+// What GENOUT keeps from call to call within a run: the key (IZSTEP, ITHYD, ISWEEP, ISTEP) of the
+// last heading printed with the flag that this call's key equalled it, and the nett sums of the
+// energy-balance check. A later run of a multi-run starts them afresh, so that its print-out is
+// what it would be alone.
 struct PrintoutMemory {
   int32_t heading_key[4] = {0, 0, 0, 0};
   bool nohed = false;
@@ -24,6 +27,7 @@ struct PrintoutMemory {
   float second_sum = 0.0f;  // of H1 or TEM1
 };
 inline PrintoutMemory printout_memory;
+inline const PerRun field_printout_per_run{printout_memory};
 
 namespace printout {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "rundata/blocks.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 
@@ -24,6 +25,7 @@ void PRFPLT(int32_t index, float value, float prfmin, float& prfmax, int32_t nco
 inline float curve_ymin[MAX_NPHI + 1];
 inline float curve_ymax[MAX_NPHI + 1];
 inline float curve_average[MAX_NPHI + 1];
+inline const PerRun line_printer_graphs_per_run{curve_ymin, curve_ymax, curve_average};
 
 // Tabulates (MODE 2), draws (MODE 1) or both (other non-zero MODE) NPTS points of NVAR curves.
 // The abscissa is F(ABSC + i) when ABSC > 0, else |ABSC| + |STEP|*i; XNAME beginning with "I"

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // |NGO| 2 stores the spot values of sweep (iteration) |ITER|, 3 its residuals, 4 prints the
@@ -25,5 +27,6 @@ struct PlotState {
   int32_t reset_slab = 0;
 };
 inline PlotState plot_state;
+inline const PerRun patch_plots_per_run{plot_state};
 
 }  // namespace braxo

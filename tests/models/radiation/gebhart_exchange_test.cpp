@@ -31,7 +31,7 @@ class GebhartExchange : public testing_support::ZoneRun {
  protected:
   void SetUp() override {
     ZoneRun::SetUp();
-    view_factor_tables = ViewFactorTables{};
+    view_factor_store.reset();
   }
   // n zones @RI001.. on patches 1..n, their blocks RPNO and RFAC, areas `areas`.
   static void zones(const std::vector<float>& areas) {
@@ -53,7 +53,7 @@ class GebhartExchange : public testing_support::ZoneRun {
     float wgt;
   };
   static void optics(const std::vector<Band>& bands) {
-    ViewFactorTables& t = view_factor_tables;
+    ViewFactorTables& t = view_factor_tables();
     t.nbst = 1;
     t.nball = static_cast<int32_t>(bands.size());
     for (int32_t k = 1; k <= t.nball; ++k) {
@@ -256,7 +256,7 @@ TEST_F(GebhartExchange, ReciprocityAndConservationOnUnequalAreas) {
 TEST_F(GebhartExchange, WithoutScalingTheGebhartTestIsReported) {
   black_square();
   optics({{{0.5f, 0.5f, 0.5f, 0.5f}, 1.0f}});
-  view_factor_tables.vfnorm = false;
+  view_factor_tables().vfnorm = false;
   exchange();
   const std::string report = read_file("rad.dat");
   EXPECT_NE(report.find(" Gebhard matrix accuracy test for each thermal zone\n"

@@ -77,7 +77,7 @@ void grey_view_factor_report(const std::string& path) {
   NZONE = NUMPAT = 4;
   zone_blocks.RPNO = 1000;
   zone_blocks.RFAC = 1100;
-  ViewFactorTables& t = view_factor_tables;
+  ViewFactorTables& t = view_factor_tables();
   t = ViewFactorTables{};
   IBST(1) = 1;
   for (int32_t k = 1; k <= 4; ++k) {

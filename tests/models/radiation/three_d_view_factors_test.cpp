@@ -165,7 +165,7 @@ TEST_F(ThreeDCast, CrossingsAndStartingCodesWithoutAZone) {
   // A crossing attenuates by the optics of the zone of the surface crossed, never below 0; one
   // without such a zone attenuates nothing.
   ray_cast_tables.nzone = 2;
-  view_factor_tables.nball = 1;
+  view_factor_tables().nball = 1;
   IBST(1) = 1;
   EMS(1, 1) = 0.2f, RFL(1, 1) = 0.1f;
   EMS(2, 1) = 0.7f, RFL(2, 1) = 0.5f;

@@ -22,6 +22,7 @@
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/per_run.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo::kinetics_parts {
@@ -108,6 +109,7 @@ struct StepKey {
   bool operator==(const StepKey&) const = default;
 };
 StepKey collected;
+const PerRun per_run{collected};
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -124,6 +125,7 @@ struct KineticsInterfaceState {
 };
 
 inline KineticsInterfaceState kinetics_interface;
+inline const PerRun interface_state_per_run{ICKMC, RCKMC, CCKMC, LCKMC, kinetics_interface};
 
 namespace kinetics_interface_words {
 

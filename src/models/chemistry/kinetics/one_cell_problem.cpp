@@ -19,6 +19,7 @@
 #include "models/chemistry/kinetics/library_calls.hpp"
 #include "platform/recio/recio.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -50,6 +51,7 @@ struct SolverWords {
   std::vector<double> origin;  // the linearisation values of the cell's equations (M slots)
 };
 SolverWords solver_words;
+const PerRun per_run{solver_words};
 
 }  // namespace
 

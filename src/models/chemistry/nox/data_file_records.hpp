@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/recio/recio.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo::nox_file {
 
@@ -20,6 +21,7 @@ struct DataFile {
   std::string_view section = "before the sections";
 };
 inline DataFile file;
+inline const PerRun data_file_records_per_run{file};
 
 // The message lines naming the file, section and record, then the error stop. Always false, so
 // that a reader can `return reject(...)`.

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -87,8 +88,10 @@ struct CrkBlock {
 };
 
 inline CrkBlock CRKBLK;
+inline const PerRun equilibrium_block_per_run{CRKBLK};
 
-// Reactant streams read since the program started (grows by one at each REAC section).
+// Reactant streams read since the program started (grows by one at each REAC section): it lives
+// for the process, so a later run numbers its streams on from the run before.
 inline int32_t NSTRM = 0;
 
 }  // namespace braxo

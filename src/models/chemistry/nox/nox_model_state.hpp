@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // Molecular weights of the model, kg/kmol.
@@ -39,6 +41,7 @@ struct NoxRun {
   float carbon = 0.0f, hydrogen = 0.0f, oxygen = 0.0f, nitrogen = 0.0f;
 };
 inline NoxRun nox_run;
+inline const PerRun nox_model_state_per_run{nox_run};
 
 // The model's floor of the equilibrium input mole numbers.
 inline constexpr float NOX_SMALL = 1.0E-10f;

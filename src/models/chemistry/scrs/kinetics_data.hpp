@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -54,5 +55,6 @@ struct EquilibriumSpace {
   bool initialised = false;                 // the package has run once this run
 };
 inline EquilibriumSpace scrs_equilibrium_space;
+inline const PerRun kinetics_data_per_run{scrs_equilibrium_space};
 
 }  // namespace braxo

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 // The sizes the chemistry data block's reader keeps for these routines: species count and the
@@ -26,6 +28,7 @@ struct ChemistryBlockSizes {
   int32_t species = 0, reactions = 0, words = 7, ranges = 3;
 };
 inline ChemistryBlockSizes chemistry_block_sizes;
+inline const PerRun range_polynomials_per_run{chemistry_block_sizes};
 
 // One species: T absolute, nranges its range count, blocks its first range's 7 words (ranges
 // `chemistry_block_sizes.words` apart).

@@ -134,13 +134,13 @@ void set_up() {
   SPDGTC(SET, "CFP2", Q.CFP2);
   SPDGTR(SET, "TEMPFU", Q.TEMPFU);
   SPDGTR(SET, "TEMPOX", Q.TEMPOX);
-  // Item names carry the species number as one digit: species 1 to 9.
+  // Item names carry the species number as one digit: species 1 to 9. An item left out keeps
+  // the previous run's value, as every setting of the set does.
   for (int32_t i = 1; i <= std::min(Q.NSPEC, 9); ++i) {
-    float fuel = 0.0f, oxidant = 0.0f;
-    SPDGTR(SET, "YFU" + std::to_string(i), fuel);
-    SPDGTR(SET, "YOX" + std::to_string(i), oxidant);
-    scrs_words::YFU(i) = fuel;
-    scrs_words::YOX(i) = oxidant;
+    SPDGTR(SET, "YFU" + std::to_string(i), Q.YFU[i]);
+    SPDGTR(SET, "YOX" + std::to_string(i), Q.YOX[i]);
+    scrs_words::YFU(i) = Q.YFU[i];
+    scrs_words::YOX(i) = Q.YOX[i];
   }
   GXSCRS(0);
 }

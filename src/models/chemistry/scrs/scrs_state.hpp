@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -58,6 +59,9 @@ struct ScrsSettings {
   float PREXS2 = 0.0f, FUEXS2 = 0.0f, OXEXS2 = 0.0f, EACTS2 = 0.0f;
   int32_t IFULIN = 0, IPDF = 0, IREACT = 0, IPRMOD = 0, ISRMOD = 0, IPCHEM = 0, ISCHEM = 0;
   bool DENCMP = false;
+  // The stream compositions YFU1..YFU9 and YOX1..YOX9 (entry 0 unused), which the set-up copies
+  // into the segments YFU and YOX.
+  float YFU[10] = {}, YOX[10] = {};
 };
 inline ScrsSettings scrs_settings;
 
@@ -90,6 +94,8 @@ struct ScrsRun {
   int32_t unconverged_cells = 0;
 };
 inline ScrsRun scrs_run;
+// scrs_settings lives for the process: an item left out of a later run's set keeps its value.
+inline const PerRun scrs_state_per_run{RGSC, IGSC, CGSC, scrs_run};
 
 namespace scrs_words {
 

@@ -22,6 +22,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/fieldfn/quotients.hpp"
 #include "util/messages/messages.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -33,6 +34,7 @@ struct VarianceSource {
   int32_t genf_store = 0;                          // F location of the slab store GENF
 };
 VarianceSource V;
+const PerRun per_run{V};
 
 void set_up() {
   V = VarianceSource{};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rundata/layout/work_array.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace rsm {
@@ -125,6 +126,7 @@ inline Words words;
 
 // NX*NY + 1 zeros, sized at set-up: what a field the run does not have reads as.
 inline std::vector<float> zero_slab;
+inline const PerRun reynolds_stress_words_per_run{words, zero_slab};
 
 inline float* at(Field f) { return F + words.field[f].loc; }
 // A field that may be absent (a stress the run does not store): zeros then.
