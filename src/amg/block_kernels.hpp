@@ -1,12 +1,13 @@
 // Dense block kernels of the coupled multigrid library.
 //
 // Blocks are c x c arrays of REAL words, column-major (row l, column m at word (l-1) + c*(m-1)),
-// c at most 10. BLKINV works in a static scratch block, so neither it nor the level routines
-// built on it may run for two systems at once; the others keep their scratch on the stack.
+// c at most 10. The kernels keep their scratch on the stack.
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
+
+#include "amg/dense_lu.hpp"
 
 namespace braxo {
 
@@ -67,6 +68,24 @@ inline void block_triple_subtract(float* V, const float* P, const float* Q, cons
   for (int32_t j = 0; j < c; ++j) block_column(Q, R + c * j, product + c * j, c);
   for (int32_t j = 0; j < c; ++j) block_times(P, product + c * j, c);
   for (int32_t w = 0; w < c * c; ++w) V[w] -= product[w];
+}
+
+// B := B^-1 as BLKINV forms it, with the factors in scratch of the caller's stack.
+template <class Size>
+inline void block_inverse(float* B, Size c) {
+  float factors[MAX_BLOCK * MAX_BLOCK], scale[MAX_BLOCK];
+  int32_t exchanges[MAX_BLOCK];
+  for (int32_t w = 0; w < c * c; ++w) {
+    factors[w] = B[w];
+    B[w] = 0.0f;
+  }
+  float parity;
+  lu_factor(factors, c, c, exchanges, parity, scale);
+  for (int32_t i = 0; i < c; ++i) {
+    float* b = B + c * i;
+    b[i] = 1.0f;
+    lu_solve(factors, c, c, exchanges, b);
+  }
 }
 
 // The block size of NV unknowns known when compiling.

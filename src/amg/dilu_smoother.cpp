@@ -145,25 +145,62 @@ struct BlockKernel {
   }
 };
 
-// IAR 1..5: the neighbour blocks in their sparse form, the inverse diagonal always from D.
+// IAR 1..5: one step in two passes, the neighbour blocks in their sparse form and the inverse
+// diagonal always from D. The forward pass negates R on its way; the backward pass sums the
+// cell's north, high and east products before it multiplies them by D once, and updates X
+// behind it: one dense block product per cell instead of three (the sum differs from three
+// separate subtractions only in rounding).
 template <int32_t IAR>
-struct CompressedKernel {
+struct CompressedStep {
   static constexpr ArrangementForm form = FORM<IAR>;
-  static constexpr int32_t nv = form.nv;
+  static constexpr int32_t nv = form.nv, block = nv * nv;
   const float* A;
   const float* D;
+  float* X;
   float* R;
-  int32_t cell_words;
+  int32_t NI, NJ, NK, cell_words;
+  FaceEntries f;
+  float omega;
+
   const float* entry(int32_t n, int32_t e) const { return A + cell_words * n + form.ncoef * (e - 1); }
-  void lower(int32_t n, int32_t e, int32_t m) const {
-    subtract_neighbour_block<IAR>(entry(n, e), R + nv * m, R + nv * n);
-  }
-  void scale(int32_t n) const { block_times(D + nv * nv * n, R + nv * n, fixed_block<nv>); }
-  void upper(int32_t n, int32_t e, int32_t m) const {
-    float product[nv] = {};
-    subtract_neighbour_block<IAR>(entry(n, e), R + nv * m, product);
-    for (float& w : product) w = -w;
-    block_subtract(R + nv * n, D + nv * nv * n, product, fixed_block<nv>);
+
+  void operator()() const {
+    const CellStrides s = cell_strides(NI, NJ);
+    int32_t n = 0;
+    for (int32_t k = 0; k < NK; ++k) {
+      for (int32_t j = 0; j < NJ; ++j) {
+        for (int32_t i = 0; i < NI; ++i, ++n) {
+          float r[nv];
+          float* rn = R + nv * n;
+          for (int32_t v = 0; v < nv; ++v) r[v] = -rn[v];
+          if (j > 0) subtract_neighbour_block<IAR>(entry(n, f.south), R + nv * (n - s.j), r);
+          if (k > 0) subtract_neighbour_block<IAR>(entry(n, f.low), R + nv * (n - s.k), r);
+          if (i > 0) subtract_neighbour_block<IAR>(entry(n, f.west), R + nv * (n - s.i), r);
+          block_column(D + block * n, r, rn, fixed_block<nv>);
+        }
+      }
+    }
+    n = NI * NJ * NK - 1;
+    for (int32_t k = NK - 1; k >= 0; --k) {
+      for (int32_t j = NJ - 1; j >= 0; --j) {
+        for (int32_t i = NI - 1; i >= 0; --i, --n) {
+          float* rn = R + nv * n;
+          // minus the upper neighbours' products, so that R gains D times it
+          float sum[nv] = {};
+          const bool north = j < NJ - 1, high = k < NK - 1, east = i < NI - 1;
+          if (north) subtract_neighbour_block<IAR>(entry(n, f.north), R + nv * (n + s.j), sum);
+          if (high) subtract_neighbour_block<IAR>(entry(n, f.high), R + nv * (n + s.k), sum);
+          if (east) subtract_neighbour_block<IAR>(entry(n, f.east), R + nv * (n + s.i), sum);
+          if (north || high || east) {
+            float product[nv];
+            block_column(D + block * n, sum, product, fixed_block<nv>);
+            for (int32_t v = 0; v < nv; ++v) rn[v] += product[v];
+          }
+          float* xn = X + nv * n;
+          for (int32_t v = 0; v < nv; ++v) xn[v] -= omega * rn[v];
+        }
+      }
+    }
   }
 };
 
@@ -231,10 +268,9 @@ void compressed_smoothing(const float* A, const float* B, float* X, float* R, co
   const int32_t cells = NI * NJ * NK;
   const Smoothing s{X, R, cells * NV, cells, omega, NIT, LEVEL, IUNIT, IPRINT, true};
   const FaceEntries f = face_entries(NI, NJ, NK, NPTS);
-  const CompressedKernel<IAR> kernel{A, D, R, FORM<IAR>.ncoef * NPTS};
+  const CompressedStep<IAR> step{A, D, X, R, NI, NJ, NK, FORM<IAR>.ncoef * NPTS, f, omega};
   smoothing_steps(
-      s, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); },
-      [&] { block_step(s, kernel, NI, NJ, NK, f); });
+      s, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); }, step);
 }
 
 }  // namespace
