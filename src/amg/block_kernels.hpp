@@ -70,21 +70,51 @@ inline void block_triple_subtract(float* V, const float* P, const float* Q, cons
   for (int32_t w = 0; w < c * c; ++w) V[w] -= product[w];
 }
 
-// B := B^-1 as BLKINV forms it, with the factors in scratch of the caller's stack.
+// B := B^-1 as BLKINV forms it, with the factors in scratch of the caller's stack. The c unit
+// columns are solved together, row by row: each column's words go through the substitutions of
+// LUSOLV_DENSE in the same order (the leading zeros it passes over add nothing), while the
+// columns of a row are one contiguous loop.
 template <class Size>
 inline void block_inverse(float* B, Size c) {
   float factors[MAX_BLOCK * MAX_BLOCK], scale[MAX_BLOCK];
   int32_t exchanges[MAX_BLOCK];
-  for (int32_t w = 0; w < c * c; ++w) {
-    factors[w] = B[w];
-    B[w] = 0.0f;
-  }
+  for (int32_t w = 0; w < c * c; ++w) factors[w] = B[w];
   float parity;
   lu_factor(factors, c, c, exchanges, parity, scale);
+  auto a = [&](int32_t i, int32_t j) { return factors[i + c * j]; };
+  // x[i][col]: row i of the solutions of all columns, the rows padded to a multiple of 4 words
+  // so that a row's loop is whole vector operations (the padding columns solve for zero).
+  constexpr int32_t PADDED = 12;
+  const int32_t width = (c + 3) / 4 * 4;
+  float x[MAX_BLOCK][PADDED];
   for (int32_t i = 0; i < c; ++i) {
-    float* b = B + c * i;
-    b[i] = 1.0f;
-    lu_solve(factors, c, c, exchanges, b);
+    for (int32_t col = 0; col < PADDED; ++col) x[i][col] = i == col ? 1.0f : 0.0f;
+  }
+  for (int32_t i = 0; i < c; ++i) {
+    const int32_t p = exchanges[i] - 1;
+    float sum[PADDED];
+    for (int32_t col = 0; col < width; ++col) {
+      sum[col] = x[p][col];
+      x[p][col] = x[i][col];
+    }
+    for (int32_t j = 0; j < i; ++j) {
+      const float l = a(i, j);
+      for (int32_t col = 0; col < width; ++col) sum[col] -= l * x[j][col];
+    }
+    for (int32_t col = 0; col < width; ++col) x[i][col] = sum[col];
+  }
+  for (int32_t i = c - 1; i >= 0; --i) {
+    float sum[PADDED];
+    for (int32_t col = 0; col < width; ++col) sum[col] = x[i][col];
+    for (int32_t j = i + 1; j < c; ++j) {
+      const float u = a(i, j);
+      for (int32_t col = 0; col < width; ++col) sum[col] -= u * x[j][col];
+    }
+    const float pivot = a(i, i);
+    for (int32_t col = 0; col < width; ++col) x[i][col] = sum[col] / pivot;
+  }
+  for (int32_t col = 0; col < c; ++col) {
+    for (int32_t i = 0; i < c; ++i) B[i + c * col] = x[i][col];
   }
 }
 

@@ -16,12 +16,12 @@ namespace braxo {
 // The magnitude below which a pivot counts as 1.0E-20.
 inline constexpr float PIVOT_FLOOR = 1.0e-20f;
 
-// The arithmetic of LUFACT_DENSE and LUSOLV_DENSE for an order N that is an int32_t or, where it
-// is known when compiling (the DILU set-up of the compressed arrangements), a
+// The arithmetic of LUFACT_DENSE and LUSOLV_DENSE for an order N and leading dimension NP that
+// are int32_t or, where they are known when compiling (the DILU set-up of the compressed arrangements), a
 // std::integral_constant, so that the loops unroll; either way every word is formed by the same
 // operations in the same order. `scale` holds N words of scratch.
-template <class Order>
-inline void lu_factor(float* A, Order N, int32_t NP, int32_t* INDX, float& D, float* scale) {
+template <class Order, class Lead>
+inline void lu_factor(float* A, Order N, Lead NP, int32_t* INDX, float& D, float* scale) {
   auto a = [&](int32_t i, int32_t j) -> float& { return A[(i - 1) + NP * (j - 1)]; };
   D = 1.0f;
   for (int32_t i = 1; i <= N; ++i) {
@@ -62,8 +62,8 @@ inline void lu_factor(float* A, Order N, int32_t NP, int32_t* INDX, float& D, fl
   }
 }
 
-template <class Order>
-inline void lu_solve(const float* A, Order N, int32_t NP, const int32_t* INDX, float* B) {
+template <class Order, class Lead>
+inline void lu_solve(const float* A, Order N, Lead NP, const int32_t* INDX, float* B) {
   auto a = [&](int32_t i, int32_t j) { return A[(i - 1) + NP * (j - 1)]; };
   int32_t first = 0;
   for (int32_t i = 1; i <= N; ++i) {

@@ -284,6 +284,32 @@ TEST_F(CoupledInterface, BannerRecordsListsAndStores) {
   EXPECT_EQ(count("    PRINT=    F"), 1);
 }
 
+// A velocity-pressure solution of a plane grid whose settings leave IGMRES out keeps the vectors
+// of the GMRES steps its cycles take once they raise the residual; one that sets IGMRES, and one
+// of three dimensions, keeps what its settings ask for.
+TEST_F(CoupledInterface, KrylovVectorsKeptWhereIgmresIsLeftOut) {
+  const struct {
+    int32_t nz;
+    const char* igmres;  // nullptr: left out
+    int32_t reserve, sized;
+  } rows[] = {{1, nullptr, 10, 10}, {1, "0", 0, 0}, {1, "3", 0, 3}, {3, nullptr, 0, 0}};
+  for (const auto& row : rows) {
+    grid(6, 5, row.nz);
+    NSPDAT = 0;
+    rarur("SOLVED1", 'C', "HYDRO");
+    if (row.igmres != nullptr) rarur("IGMRES1", 'I', row.igmres);
+    MIGGR(1, 0);
+    MIGGR(1, 3);
+    const CoupledSolverState& st = coupled_solver;
+    const int32_t npts = row.nz > 1 ? 7 : 5, nv = row.nz > 1 ? 7 : 5, iar = row.nz > 1 ? 3 : 1;
+    EXPECT_EQ(st.krylov_reserve[1], row.reserve) << row.nz << " " << (row.igmres ? row.igmres : "-");
+    EXPECT_EQ(st.work_length, MGSIZE(6, 5, row.nz, npts, nv, iar, 0, 0, row.sized, 0, 6))
+        << row.nz << " " << (row.igmres ? row.igmres : "-");
+    // The cycles start plain: the record asks for the GMRES steps the settings name.
+    EXPECT_EQ(solution_word(1, 13), row.igmres ? std::stof(row.igmres) : 0.0f);
+  }
+}
+
 // Settings that the library or its driver would refuse stop the run when the stores are made.
 TEST_F(CoupledInterface, RefusedSettingsStopAtTheStores) {
   const struct {
