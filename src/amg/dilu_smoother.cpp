@@ -155,23 +155,57 @@ struct CompressedStep {
   static constexpr ArrangementForm form = FORM<IAR>;
   static constexpr int32_t nv = form.nv, block = nv * nv;
   const float* A;
+  const float* B;
   const float* D;
   float* X;
   float* R;
-  int32_t NI, NJ, NK, cell_words;
+  int32_t NI, NJ, NK, NPTS, cell_words;
   FaceEntries f;
   float omega;
+  bool unit;
+  const StencilOffset* offset;  // entries 1..NPTS
+  int32_t centre;               // the centre's entry, from 0
 
   const float* entry(int32_t n, int32_t e) const { return A + cell_words * n + form.ncoef * (e - 1); }
 
-  void operator()() const {
+  // With `fresh`, R := B - A X first, cell by cell within the forward pass (X does not change
+  // before the backward pass), each cell's words formed as the one-pass residual forms them.
+  void operator()(bool fresh) const {
+    switch (NPTS) {
+      case 3: forward<3>(fresh); break;
+      case 5: forward<5>(fresh); break;
+      case 7: forward<7>(fresh); break;
+      default:
+        if (fresh) residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, nv, unit);
+        forward<0>(false);
+        break;
+    }
+    backward();
+  }
+
+  template <int32_t NP>
+  void forward(bool fresh) const {
     const CellStrides s = cell_strides(NI, NJ);
+    StencilRow<(NP > 0 ? NP : 1)> frame{offset, NI, {}};
     int32_t n = 0;
     for (int32_t k = 0; k < NK; ++k) {
       for (int32_t j = 0; j < NJ; ++j) {
+        if constexpr (NP > 0) {
+          if (fresh) frame.place(n, j, k, NJ, NK);
+        }
         for (int32_t i = 0; i < NI; ++i, ++n) {
           float r[nv];
           float* rn = R + nv * n;
+          if constexpr (NP > 0) {
+            if (fresh) {
+              for (int32_t v = 0; v < nv; ++v) rn[v] = B[nv * n + v];
+              auto neighbour = [&](int32_t m, int32_t at, int32_t e) {
+                return at == 0 || at == NI - 1 ? frame.wrapped(m, at, e) : m + frame.distance[e];
+              };
+              subtract_cell_product<IAR, NP>(A + cell_words * n, X, n, i, neighbour, centre,
+                                             unit, rn);
+            }
+          }
           for (int32_t v = 0; v < nv; ++v) r[v] = -rn[v];
           if (j > 0) subtract_neighbour_block<IAR>(entry(n, f.south), R + nv * (n - s.j), r);
           if (k > 0) subtract_neighbour_block<IAR>(entry(n, f.low), R + nv * (n - s.k), r);
@@ -180,7 +214,11 @@ struct CompressedStep {
         }
       }
     }
-    n = NI * NJ * NK - 1;
+  }
+
+  void backward() const {
+    const CellStrides s = cell_strides(NI, NJ);
+    int32_t n = NI * NJ * NK - 1;
     for (int32_t k = NK - 1; k >= 0; --k) {
       for (int32_t j = NJ - 1; j >= 0; --j) {
         for (int32_t i = NI - 1; i >= 0; --i, --n) {
@@ -234,17 +272,15 @@ void block_step(const Smoothing& s, const Kernel& kernel, int32_t NI, int32_t NJ
   for (int32_t w = 0; w < s.words; ++w) s.X[w] -= s.omega * s.R[w];
 }
 
-// The steps around `step` (one Richardson step on R = B - A X, leaving M^-1 of it applied).
+// The steps around `step` (one Richardson step on R = B - A X, leaving M^-1 of it applied; with
+// its argument true R is first made B - A X again).
 template <class Residual, class Step>
 void smoothing_steps(const Smoothing& s, Residual&& residual, Step&& step) {
   const NormSums entry = norm_sums(s.R, s.words);
   const float l1_entry = static_cast<float>(ENTRY_FLOOR + entry.abs);
   const float l2_entry = static_cast<float>(std::sqrt(ENTRY_FLOOR + entry.squares));
   if (s.return_on_zero_residual && l1_entry == ENTRY_FLOOR) return;
-  for (int32_t it = 1; it <= s.NIT; ++it) {
-    if (it > 1) residual();
-    step();
-  }
+  for (int32_t it = 1; it <= s.NIT; ++it) step(it > 1);
   residual();
   const NormSums final_sums = norm_sums(s.R, s.words);
   const float l1 = static_cast<float>(final_sums.abs);
@@ -268,7 +304,11 @@ void compressed_smoothing(const float* A, const float* B, float* X, float* R, co
   const int32_t cells = NI * NJ * NK;
   const Smoothing s{X, R, cells * NV, cells, omega, NIT, LEVEL, IUNIT, IPRINT, true};
   const FaceEntries f = face_entries(NI, NJ, NK, NPTS);
-  const CompressedStep<IAR> step{A, D, X, R, NI, NJ, NK, FORM<IAR>.ncoef * NPTS, f, omega};
+  StencilOffset offset[28];
+  for (int32_t e = 1; e <= NPTS && e <= 27; ++e)
+    L2NB(NI, NJ, NK, NPTS, e, offset[e].di, offset[e].dj, offset[e].dk);
+  const CompressedStep<IAR> step{A, B, D, X, R, NI, NJ, NK, NPTS, FORM<IAR>.ncoef * NPTS,
+                                 f, omega, UNITDG, offset, f.centre - 1};
   smoothing_steps(
       s, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); }, step);
 }
@@ -285,10 +325,16 @@ void DILUS0(const float* A, const float* B, float* X, float* R, const float* D, 
   auto residual = [&] { RESID0(A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); };
   if (NV == 1) {
     const ScalarStep step{A, D, X, R, NI, NJ, NK, NPTS, f, UNITDG, omega};
-    smoothing_steps(s, residual, step);
+    smoothing_steps(s, residual, [&](bool fresh) {
+      if (fresh) residual();
+      step();
+    });
   } else {
     const BlockKernel kernel{A, D, R, NV, cell_words, f.centre, UNITDG};
-    smoothing_steps(s, residual, [&] { block_step(s, kernel, NI, NJ, NK, f); });
+    smoothing_steps(s, residual, [&](bool fresh) {
+      if (fresh) residual();
+      block_step(s, kernel, NI, NJ, NK, f);
+    });
   }
 }
 

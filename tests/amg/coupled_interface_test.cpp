@@ -176,8 +176,9 @@ TEST_P(SolutionsItCannotTake, StopAtTheStartNamingTheEntry) {
   if (c.at_stores) {
     MIGGR(1, 0);
     // HYDRO's stores on 4 x 3 x 1: the operator 12 x 5 x 7 words, three vectors of 12 x 5, the
-    // library's work; F ends one word short of them after the two records and lists.
-    const int64_t hydro = 12 * 5 * 7 + 3 * 12 * 5 + MGSIZE(4, 3, 1, 5, 5, 1, 0, 0, 0, 0, kPrintUnit);
+    // library's work with the vectors of the 10 GMRES steps its cycles may take; F ends one word
+    // short of them after the two records and lists.
+    const int64_t hydro = 12 * 5 * 7 + 3 * 12 * 5 + MGSIZE(4, 3, 1, 5, 5, 1, 0, 0, 10, 0, kPrintUnit);
     NFMAX = static_cast<int32_t>(NFTOT + 2 * (RECORD_WORDS + LIST_WORDS) + hydro - 1);
     EXPECT_ANY_THROW(MIGGR(1, 3));
     expected.push_back("words needed " + std::to_string(hydro) + ", free " +
