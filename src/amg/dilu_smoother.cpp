@@ -199,11 +199,16 @@ struct CompressedStep {
           if constexpr (NP > 0) {
             if (fresh) {
               for (int32_t v = 0; v < nv; ++v) rn[v] = B[nv * n + v];
-              auto neighbour = [&](int32_t m, int32_t at, int32_t e) {
-                return at == 0 || at == NI - 1 ? frame.wrapped(m, at, e) : m + frame.distance[e];
-              };
-              subtract_cell_product<IAR, NP>(A + cell_words * n, X, n, i, neighbour, centre,
-                                             unit, rn);
+              const float* a = A + cell_words * n;
+              if (i == 0 || i == NI - 1) {
+                auto wrapped = [&](int32_t m, int32_t at, int32_t e) {
+                  return frame.wrapped(m, at, e);
+                };
+                subtract_cell_product<IAR, NP>(a, X, n, i, wrapped, centre, unit, rn);
+              } else {
+                auto inner = [&](int32_t m, int32_t, int32_t e) { return m + frame.distance[e]; };
+                subtract_cell_product<IAR, NP>(a, X, n, i, inner, centre, unit, rn);
+              }
             }
           }
           for (int32_t v = 0; v < nv; ++v) r[v] = -rn[v];
