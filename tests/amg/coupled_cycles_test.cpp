@@ -6,19 +6,14 @@
 // interface takes once a sweep's cycles raise the residual, keeps reducing it there.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "amg/library_driver.hpp"
-#include "platform/recio/recio.hpp"
+#include "amg/model_equations.hpp"
 
 namespace braxo {
 namespace {
@@ -96,24 +91,17 @@ std::vector<double> rms_per_cycle(Cavity cav, int32_t cycles, int32_t igmres) {
                           float(igmres), 1, 1, 0, 1.0e-6f, 0.95f, 1, 1, 0, 0, 0};
   const int32_t lw = MGSIZE(n, n, 1, NPTS, NV, 1, 0, 0, igmres, 0, 6);
   std::vector<float> w(static_cast<size_t>(lw) + 1), x(cav.s.size()), r(cav.s.size());
-  std::string path = (std::filesystem::temp_directory_path() / "braxo-cycles-XXXXXX").string();
-  const int fd = ::mkstemp(path.data());
-  if (fd >= 0) ::close(fd);
-  recio::OpenOptions options;
-  options.file = path;
-  options.status = recio::FileStatus::Replace;
-  recio::open_unit(unit, options);
-  MGSOLV(w.data(), cav.a.data(), x.data(), cav.s.data(), r.data(), ctrl, lw);
-  recio::close_unit(unit);
+  const std::string printed = amg_model::library_print(unit, [&] {
+    MGSOLV(w.data(), cav.a.data(), x.data(), cav.s.data(), r.data(), ctrl, lw);
+  });
   std::vector<double> rms;
-  std::ifstream in(path);
+  std::istringstream in(printed);
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
     std::vector<double> v;
     for (double d; words >> d;) v.push_back(d);
     if (v.size() == 4 || v.size() == 2) rms.push_back(v.back());
   }
-  std::filesystem::remove(path);
   return rms;
 }
 
