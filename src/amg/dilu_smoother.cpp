@@ -196,22 +196,28 @@ struct CompressedStep {
         for (int32_t i = 0; i < NI; ++i, ++n) {
           float r[nv];
           float* rn = R + nv * n;
+          bool formed = false;
           if constexpr (NP > 0) {
             if (fresh) {
-              for (int32_t v = 0; v < nv; ++v) rn[v] = B[nv * n + v];
+              // the cell's residual in registers: R is not read back term by term
+              for (int32_t v = 0; v < nv; ++v) r[v] = B[nv * n + v];
               const float* a = A + cell_words * n;
               if (i == 0 || i == NI - 1) {
                 auto wrapped = [&](int32_t m, int32_t at, int32_t e) {
                   return frame.wrapped(m, at, e);
                 };
-                subtract_cell_product<IAR, NP>(a, X, n, i, wrapped, centre, unit, rn);
+                subtract_cell_product<IAR, NP>(a, X, n, i, wrapped, centre, unit, r);
               } else {
                 auto inner = [&](int32_t m, int32_t, int32_t e) { return m + frame.distance[e]; };
-                subtract_cell_product<IAR, NP>(a, X, n, i, inner, centre, unit, rn);
+                subtract_cell_product<IAR, NP>(a, X, n, i, inner, centre, unit, r);
               }
+              for (int32_t v = 0; v < nv; ++v) r[v] = -r[v];
+              formed = true;
             }
           }
-          for (int32_t v = 0; v < nv; ++v) r[v] = -rn[v];
+          if (!formed) {
+            for (int32_t v = 0; v < nv; ++v) r[v] = -rn[v];
+          }
           if (j > 0) subtract_neighbour_block<IAR>(entry(n, f.south), R + nv * (n - s.j), r);
           if (k > 0) subtract_neighbour_block<IAR>(entry(n, f.low), R + nv * (n - s.k), r);
           if (i > 0) subtract_neighbour_block<IAR>(entry(n, f.west), R + nv * (n - s.i), r);
