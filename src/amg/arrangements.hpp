@@ -97,6 +97,17 @@ constexpr ArrangementForm form_of(int32_t iar) {
 
 }  // namespace arrangement_detail
 
+// The slots of the diagonal kinds of compressed arrangement IAR (1..5): the momentum kinds Cs of
+// the `dims` directions (the neighbour words of Cs are the momentum equation's links) and the
+// continuity row's pressure kind CP.
+struct DiagonalKinds {
+  int32_t dims, momentum[3], pressure;
+};
+constexpr DiagonalKinds diagonal_kinds(int32_t iar) {
+  const arrangement_detail::Slots k = arrangement_detail::slots_of(iar);
+  return {k.dims, {k.c[0], k.c[1], k.c[2]}, k.cp};
+}
+
 // The form of compressed arrangement IAR (1..5).
 template <int32_t IAR>
 inline constexpr ArrangementForm FORM = arrangement_detail::form_of(IAR);

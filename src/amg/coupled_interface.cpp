@@ -102,17 +102,7 @@ struct Settings {
           ipreco = 1;
   bool print = true;
   int32_t itype = 0, igms = 0;
-  bool igmres_given = false;  // the named data set IGMRES
 };
-
-// The GMRES steps that accelerate the cycles of a velocity-pressure solution on a grid extended
-// in two directions once they raise the residual, when its settings leave IGMRES out. On the lid
-// cavity at 512 x 512 the cycles raise it from the third sweep on; 5 steps a pass stall there
-// (98 sweeps), 10 bring each sweep's residual to the round-off floor of the fields by sweep 16.
-// The vectors take 2 x 10 x 5 words a cell. In three dimensions they would take 140, more than
-// the hierarchy itself, and the cube's cycles keep reducing the residual up to 128 x 128 x 128:
-// a 3-D solution that needs them sets IGMRES.
-constexpr int32_t KRYLOV_STEPS = 10;
 
 Settings read_settings(int32_t k) {
   Settings s;
@@ -126,14 +116,7 @@ Settings read_settings(int32_t k) {
   SPDGTI(SET, setting_item("NBPRER", k), s.nbprer);
   SPDGTI(SET, setting_item("NBGRID", k), s.nbgrid);
   SPDGTI(SET, setting_item("ISM", k), s.ism);
-  {
-    float r;
-    bool l;
-    std::string c;
-    int32_t ierr = 1;
-    SPDGET(SET, setting_item("IGMRES", k), 2, r, s.igmres, l, c, ierr);
-    s.igmres_given = ierr == 0;
-  }
+  SPDGTI(SET, setting_item("IGMRES", k), s.igmres);
   SPDGTI(SET, setting_item("IPRECO", k), s.ipreco);
   SPDGTL(SET, setting_item("PRINT", k), s.print);
   SPDGTI(SET, setting_item("ITYPE", k), s.itype);
@@ -366,8 +349,6 @@ void make_solutions() {
         static_cast<float>(s.ism), s.resfac, s.relax, s.coeff, static_cast<float>(s.nbprer),
         static_cast<float>(st.idbgop), static_cast<float>(s.itype), static_cast<float>(s.igms)};
     for (int32_t w = 1; w <= RECORD_WORDS; ++w) solution_word(k, w) = words[w - 1];
-    if (exists(value) && kind == Kind::Hydro && !s.igmres_given && active_directions() == 2)
-      st.krylov_reserve[k] = KRYLOV_STEPS;
     if (exists(value) && (kind != Kind::Variable || LSOLVD(f.list[0]))) print_solution(value, s);
   }
 
@@ -378,9 +359,8 @@ void make_solutions() {
   int64_t most = -1;
   for (int32_t k = 1; k <= st.NMIGSL; ++k) {
     auto word = [k](int32_t w) { return static_cast<int32_t>(solution_word(k, w)); };
-    const int32_t nv = word(5), np = word(6), nbgrid = word(9),
-                  igmres = std::max(word(13), st.krylov_reserve[k]), iar = word(15),
-                  ism = word(16), igms = word(23);
+    const int32_t nv = word(5), np = word(6), nbgrid = word(9), igmres = word(13),
+                  iar = word(15), ism = word(16), igms = word(23);
     const int32_t nc = NCBLK(iar, nv);
     const int32_t length = MGSIZE(NX, NY, NZ, np, nv, iar, nbgrid, ism, igmres, igms, LUPRT);
     // The settings the library refuses only when it solves stop here as well, before the run.

@@ -13,7 +13,6 @@
 // array (scratch during the assembly).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "rundata/layout/work_array.hpp"
@@ -38,10 +37,6 @@ struct CoupledSolverState {
   // The cell whose pressure ties the level of a closed domain (0: an open domain, whose fixed
   // pressures hold the level), found when the continuity rows are assembled.
   int64_t level_cell = 0;
-  // Per solution k (1..50): the GMRES steps whose vectors the layout keeps for a solution whose
-  // settings leave IGMRES out (0: none), and whether its cycles have been accelerated by them.
-  std::array<int32_t, 51> krylov_reserve{};
-  std::array<bool, 51> krylov_taken{};
 };
 inline CoupledSolverState coupled_solver;
 

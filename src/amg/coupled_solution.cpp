@@ -115,30 +115,6 @@ void add_component(int32_t value, int32_t n, const EquationStores& s, const Solu
   }
 }
 
-// Plain cycles whose residual ends above where it started have lost their grip: some error
-// grows from cycle to cycle faster than the others fall (the coarse levels' smoothing then raises
-// their residuals too, and the cycle discards their corrections). A solution with GMRES vectors
-// kept for it takes them from the next sweep on for the rest of the run: each pass combines the
-// cycles' corrections so as to minimise the residual, which no growing error can then raise.
-// The residual norms exist when the library prints or has a RESFAC.
-void take_krylov_steps_when_cycles_raise() {
-  CoupledSolverState& st = coupled_solver;
-  const int32_t k = st.ISOL;
-  if (k < 1 || k >= static_cast<int32_t>(st.krylov_reserve.size())) return;
-  if (st.krylov_reserve[k] == 0 || st.krylov_taken[k]) return;
-  const bool norms = solution_word(k, 7) > 0.0f || solution_word(k, 17) > 0.0f;
-  const MultigridRecord& record = multigrid_record;
-  if (!norms || !(record.last[2] > record.first[2])) return;
-  st.krylov_taken[k] = true;
-  solution_word(k, 13) = static_cast<float>(st.krylov_reserve[k]);
-  std::string name = setting_item("SOLVED", k);
-  name.erase(name.find_last_not_of(' ') + 1);
-  line_to_print_and_screen(" MIGGR: the cycles of " + name + " raised the residual at ISWEEP " +
-                           std::to_string(ISWEEP) + ";");
-  line_to_print_and_screen(" from the next sweep on GMRES(" +
-                           std::to_string(st.krylov_reserve[k]) + ") accelerates them.");
-}
-
 }  // namespace
 
 int WRSVOP(const float* A, const float* S, const float* X, int32_t NI, int32_t NJ, int32_t NK,
@@ -191,7 +167,6 @@ void complete_solution(const EquationStores& s, const SolutionShape& shape) {
   }
   MGSOLV(F + st.wmgl + 1, F + st.amgl + 1, F + st.xmgl + 1, F + st.smgl + 1, F + st.rmgl + 1,
          &solution_word(st.ISOL, 2), st.work_length);
-  take_krylov_steps_when_cycles_raise();
   st.NEQSEQ = 0;
   check_finite(words);
   if (shape.linrlx >= 0.0f) {

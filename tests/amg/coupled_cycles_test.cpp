@@ -1,17 +1,18 @@
 // The velocity-pressure cycles as the grid is refined, on the linear system of the first sweep of
 // a lid-driven cavity (Stokes flow, no convection yet) laid out as the interface lays out IAR 1:
-// unit side, viscosity 0.01, the continuity rows' pressure links h^2/(4 nu). From some 384 x 384
-// cells on, plain cycles lose their grip on it: some error grows from cycle to cycle while the
-// rest falls, and the residual rises after the first cycles. GMRES over the cycles, which the
-// interface takes once a sweep's cycles raise the residual, keeps reducing it there.
+// unit side, viscosity 0.01, the continuity rows' pressure links h^2/(4 nu). The coarse levels
+// must keep the balance of the equations' terms that the coarse grid gives them (the momentum
+// links halve against the pressure gradient at each coarsening, the pressure links double
+// against the divergence); where they did not, the plain cycles lost their grip from some
+// 384 x 384 cells on and raised the residual cycle after cycle.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "amg/grid_levels.hpp"
 #include "amg/library_driver.hpp"
 #include "amg/model_equations.hpp"
 
@@ -82,14 +83,14 @@ Cavity stokes_cavity(int32_t n) {
   return cav;
 }
 
-// The rms residual before the first cycle and after each cycle (GMRES: after each step), read
-// from the library's print lines.
-std::vector<double> rms_per_cycle(Cavity cav, int32_t cycles, int32_t igmres) {
+// The rms residual before the first cycle and after each plain cycle, read from the library's
+// print lines.
+std::vector<double> rms_per_cycle(Cavity cav, int32_t cycles) {
   constexpr int32_t unit = 93;
   const int32_t n = cav.n;
   const float ctrl[22] = {float(n), float(n), 1, NV, NPTS, unit, 1, 0, float(cycles), 3, 1,
-                          float(igmres), 1, 1, 0, 1.0e-6f, 0.95f, 1, 1, 0, 0, 0};
-  const int32_t lw = MGSIZE(n, n, 1, NPTS, NV, 1, 0, 0, igmres, 0, 6);
+                          0, 1, 1, 0, 1.0e-9f, 0.95f, 1, 1, 0, 0, 0};
+  const int32_t lw = MGSIZE(n, n, 1, NPTS, NV, 1, 0, 0, 0, 0, 6);
   std::vector<float> w(static_cast<size_t>(lw) + 1), x(cav.s.size()), r(cav.s.size());
   const std::string printed = amg_model::library_print(unit, [&] {
     MGSOLV(w.data(), cav.a.data(), x.data(), cav.s.data(), r.data(), ctrl, lw);
@@ -100,47 +101,58 @@ std::vector<double> rms_per_cycle(Cavity cav, int32_t cycles, int32_t igmres) {
     std::istringstream words(line);
     std::vector<double> v;
     for (double d; words >> d;) v.push_back(d);
-    if (v.size() == 4 || v.size() == 2) rms.push_back(v.back());
+    if (v.size() == 4) rms.push_back(v.back());
   }
   return rms;
 }
 
-double mean_factor(const std::vector<double>& rms) {
-  return std::pow(rms.back() / rms.front(), 1.0 / static_cast<double>(rms.size() - 1));
-}
-
-bool rises_somewhere(const std::vector<double>& rms) {
-  for (size_t k = 1; k < rms.size(); ++k) {
-    if (rms[k] > rms[k - 1]) return true;
+// From 128 x 128 to 512 x 512 cells every plain cycle cuts the residual, by a factor of 2.5 or
+// more on the mean (measured: 4.0 on 128 x 128, 3.3 on 512 x 512, 3.0 on 1024 x 1024; before
+// the coarse levels were balanced 2.6, then 1.3 on 512 x 512 with the residual rising after the
+// second cycle).
+TEST(CoupledCycles, PlainCyclesContractAtEveryGrid) {
+  for (const int32_t n : {128, 512}) {
+    const std::vector<double> rms = rms_per_cycle(stokes_cavity(n), 6);
+    ASSERT_EQ(rms.size(), 7u) << n;
+    for (size_t k = 1; k < rms.size(); ++k) EXPECT_LT(rms[k], 0.6 * rms[k - 1]) << n << " " << k;
+    EXPECT_LT(std::pow(rms.back() / rms.front(), 1.0 / 6.0), 0.4) << n;
   }
-  return false;
 }
 
-TEST(CoupledCycles, PlainCyclesHoldOnAModerateGrid) {
-  const std::vector<double> rms = rms_per_cycle(stokes_cavity(128), 8, 0);
-  ASSERT_EQ(rms.size(), 9u);
-  EXPECT_FALSE(rises_somewhere(rms));
-  EXPECT_LT(mean_factor(rms), 0.4);
-}
-
-TEST(CoupledCycles, OnAFineGridGmresKeepsReducingWherePlainCyclesRaiseTheResidual) {
-  // 384 x 384 is the smallest of these grids where the cycles lose their grip (512 x 512 as
-  // well); it keeps the test short.
-  const Cavity cavity = stokes_cavity(384);
-  const std::vector<double> plain = rms_per_cycle(cavity, 10, 0);
-  ASSERT_EQ(plain.size(), 11u);
-  // 128 x 128 gains a factor of 2.5 or more a cycle; here the cycles rise at times and gain
-  // less than 1.4 on the mean.
-  EXPECT_TRUE(rises_somewhere(plain));
-  EXPECT_GT(mean_factor(plain), 0.7);
-
-  // Two passes of ten steps, one cycle each: no step raises the residual estimate, and the
-  // second pass takes it down by orders of magnitude.
-  const std::vector<double> accelerated = rms_per_cycle(cavity, 20, 10);
-  ASSERT_GE(accelerated.size(), 20u);
-  EXPECT_FALSE(rises_somewhere(accelerated));
-  EXPECT_LT(accelerated.back(), 0.01 * accelerated.front());
-  EXPECT_LT(accelerated.back(), 0.1 * plain.back());
+// The coarse levels' balance, cell by cell inside the cavity: the sum of a U1 row's momentum links
+// over its pressure gradient link halves at each coarsening (4 nu / h on the grid of spacing h),
+// and the sum of a continuity row's pressure links over its divergence link doubles (h / nu), as
+// the equations discretised on the coarse grid have them.
+TEST(CoupledCycles, CoarseLevelsKeepTheBalanceOfTheCoarseGrid) {
+  constexpr int32_t n = 64;
+  Cavity cav = stokes_cavity(n);
+  const float ctrl[22] = {float(n), float(n), 1, NV, NPTS, -93, 1, 0, 0, 3, 1,
+                          0, 1, 1, 0, 1.0e-6f, 0.95f, 1, 1, 0, 0, 0};
+  const int32_t lw = MGSIZE(n, n, 1, NPTS, NV, 1, 0, 0, 0, 0, 6);
+  std::vector<float> w(static_cast<size_t>(lw) + 1), x(cav.s.size()), r(cav.s.size());
+  MGSOLV(w.data(), cav.a.data(), x.data(), cav.s.data(), r.data(), ctrl, lw);
+  int32_t nc, nwfine, nwcrs, nlev, lwmin;
+  MGCHCK(n, n, 1, NPTS, NV, 1, -1, 0, 0, 0, 0, 6, nc, nwfine, nwcrs, nlev, lwmin);
+  ASSERT_EQ(nlev, 6);
+  const double h = 1.0 / n, nu = 0.01;
+  // Levels 2..4 (33, 17 and 9 cells a side) have cells away from every wall.
+  for (int32_t L = 2; L <= 4; ++L) {
+    const LevelSize s = level_size(n, n, 1, L);
+    const float* a = level_items(w.data(), n, n, 1, NV, NC, NPTS, nwfine, nwcrs, L).a;
+    const double coarsening = std::ldexp(1.0, L - 1);
+    for (int32_t j = 2; j < s.nj - 2; ++j) {
+      for (int32_t i = 2; i < s.ni - 2; ++i) {
+        const float* c = a + NC * NPTS * (i + s.ni * j);
+        auto k = [&](Entry e, Slot slot) { return std::fabs(static_cast<double>(c[NC * e + slot])); };
+        const double momentum =
+            (k(NORTH, XU) + k(SOUTH, XU) + k(EAST, XU) + k(WEST, XU)) / k(EAST, XP);
+        const double continuity =
+            (k(NORTH, CP) + k(SOUTH, CP) + k(EAST, CP) + k(WEST, CP)) / k(WEST, CU);
+        EXPECT_NEAR(momentum, 4.0 * nu / h / coarsening, 1.0e-4 * momentum) << L << " " << i << " " << j;
+        EXPECT_NEAR(continuity, h / nu * coarsening, 1.0e-4 * continuity) << L << " " << i << " " << j;
+      }
+    }
+  }
 }
 
 }  // namespace

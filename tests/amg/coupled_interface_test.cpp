@@ -176,9 +176,8 @@ TEST_P(SolutionsItCannotTake, StopAtTheStartNamingTheEntry) {
   if (c.at_stores) {
     MIGGR(1, 0);
     // HYDRO's stores on 4 x 3 x 1: the operator 12 x 5 x 7 words, three vectors of 12 x 5, the
-    // library's work with the vectors of the 10 GMRES steps its cycles may take; F ends one word
-    // short of them after the two records and lists.
-    const int64_t hydro = 12 * 5 * 7 + 3 * 12 * 5 + MGSIZE(4, 3, 1, 5, 5, 1, 0, 0, 10, 0, kPrintUnit);
+    // library's work; F ends one word short of them after the two records and lists.
+    const int64_t hydro = 12 * 5 * 7 + 3 * 12 * 5 + MGSIZE(4, 3, 1, 5, 5, 1, 0, 0, 0, 0, kPrintUnit);
     NFMAX = static_cast<int32_t>(NFTOT + 2 * (RECORD_WORDS + LIST_WORDS) + hydro - 1);
     EXPECT_ANY_THROW(MIGGR(1, 3));
     expected.push_back("words needed " + std::to_string(hydro) + ", free " +
@@ -283,32 +282,6 @@ TEST_F(CoupledInterface, BannerRecordsListsAndStores) {
   EXPECT_EQ(count(" SOLVED  = HYDRO" + std::string(45, ' ')), 1);
   EXPECT_EQ(count("    LITER=      20"), 1);
   EXPECT_EQ(count("    PRINT=    F"), 1);
-}
-
-// A velocity-pressure solution of a plane grid whose settings leave IGMRES out keeps the vectors
-// of the GMRES steps its cycles take once they raise the residual; one that sets IGMRES, and one
-// of three dimensions, keeps what its settings ask for.
-TEST_F(CoupledInterface, KrylovVectorsKeptWhereIgmresIsLeftOut) {
-  const struct {
-    int32_t nz;
-    const char* igmres;  // nullptr: left out
-    int32_t reserve, sized;
-  } rows[] = {{1, nullptr, 10, 10}, {1, "0", 0, 0}, {1, "3", 0, 3}, {3, nullptr, 0, 0}};
-  for (const auto& row : rows) {
-    grid(6, 5, row.nz);
-    NSPDAT = 0;
-    rarur("SOLVED1", 'C', "HYDRO");
-    if (row.igmres != nullptr) rarur("IGMRES1", 'I', row.igmres);
-    MIGGR(1, 0);
-    MIGGR(1, 3);
-    const CoupledSolverState& st = coupled_solver;
-    const int32_t npts = row.nz > 1 ? 7 : 5, nv = row.nz > 1 ? 7 : 5, iar = row.nz > 1 ? 3 : 1;
-    EXPECT_EQ(st.krylov_reserve[1], row.reserve) << row.nz << " " << (row.igmres ? row.igmres : "-");
-    EXPECT_EQ(st.work_length, MGSIZE(6, 5, row.nz, npts, nv, iar, 0, 0, row.sized, 0, 6))
-        << row.nz << " " << (row.igmres ? row.igmres : "-");
-    // The cycles start plain: the record asks for the GMRES steps the settings name.
-    EXPECT_EQ(solution_word(1, 13), row.igmres ? std::stof(row.igmres) : 0.0f);
-  }
 }
 
 // Settings that the library or its driver would refuse stop the run when the stores are made.
