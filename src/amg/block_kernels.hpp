@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "amg/dense_lu.hpp"
@@ -44,6 +45,42 @@ inline void block_column(const float* A, const float* x, float* column, Size c) 
   }
 }
 
+// column := A x at a block size known when compiling: four rows at a time, each lane summing its
+// row's products over the columns in order from 0, so every word is the one the loop above
+// forms. A column's last rows are read with the next column's first ones where the block has
+// one; the last column's are read word by word, never past the block.
+template <int32_t C>
+inline void block_column(const float* A, const float* x, float* column,
+                         std::integral_constant<int32_t, C>) {
+  typedef float Lanes __attribute__((vector_size(16)));
+  auto load = [](const float* from) {
+    Lanes v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+  };
+  constexpr int32_t chunks = (C + 3) / 4, whole = C / 4;
+  Lanes sum[chunks] = {};
+  for (int32_t q = 0; q < C; ++q) {
+    const float xq = x[q];
+    const Lanes factor = {xq, xq, xq, xq};
+    const float* a = A + C * q;
+    for (int32_t k = 0; k < whole; ++k) {
+      sum[k] += load(a + 4 * k) * factor;
+    }
+    if constexpr (chunks > whole) {
+      Lanes tail;
+      if (q < C - 1) {
+        tail = load(a + 4 * whole);
+      } else {
+        tail = Lanes{};
+        for (int32_t l = 4 * whole; l < C; ++l) tail[l - 4 * whole] = a[l];
+      }
+      sum[whole] += tail * factor;
+    }
+  }
+  for (int32_t l = 0; l < C; ++l) column[l] = sum[l / 4][l % 4];
+}
+
 // x := A x.
 template <class Size>
 inline void block_times(const float* A, float* x, Size c) {
@@ -70,6 +107,68 @@ inline void block_triple_subtract(float* V, const float* P, const float* Q, cons
   for (int32_t w = 0; w < c * c; ++w) V[w] -= product[w];
 }
 
+// The factors of lu_factor at a block size C <= 8 known when compiling, formed column by column
+// the other way round: each step eliminates its column from all the columns to its right at
+// once, eight rows a column as whole vector operations. Every word goes through the same
+// operations in the same order (a word is its initial value less the products of the steps
+// before it, in turn), and the pivots are chosen among the same candidates, so the factors are
+// lu_factor's, bit for bit. `scale` holds C words of scratch.
+template <int32_t C>
+inline void lu_factor_by_columns(float* A, int32_t* INDX, float* scale,
+                                 std::integral_constant<int32_t, C>) {
+  static_assert(C <= 8);
+  typedef float Lanes __attribute__((vector_size(32)));
+  Lanes column[C];
+  for (int32_t j = 0; j < C; ++j) {
+    column[j] = Lanes{};
+    for (int32_t i = 0; i < C; ++i) column[j][i] = A[i + C * j];
+  }
+  for (int32_t i = 0; i < C; ++i) {
+    float big = 0.0f;
+    for (int32_t j = 0; j < C; ++j) big = std::max(big, std::fabs(column[j][i]));
+    scale[i] = 1.0f / std::max(big, PIVOT_FLOOR);
+  }
+  for (int32_t k = 0; k < C; ++k) {
+    float big = 0.0f;
+    int32_t imax = k;
+    for (int32_t i = k; i < C; ++i) {
+      const float candidate = scale[i] * std::fabs(column[k][i]);
+      if (candidate >= big) {
+        big = candidate;
+        imax = i;
+      }
+    }
+    if (imax != k) {
+      for (int32_t j = 0; j < C; ++j) {
+        const float t = column[j][imax];
+        column[j][imax] = column[j][k];
+        column[j][k] = t;
+      }
+      scale[imax] = scale[k];
+    }
+    INDX[k] = imax + 1;
+    if (std::fabs(column[k][k]) < PIVOT_FLOOR) column[k][k] = PIVOT_FLOOR;
+    if (k == C - 1) break;
+    const float r = 1.0f / column[k][k];
+    // The multipliers below the pivot; the rows down to the pivot's keep their words.
+    typedef int32_t Rows __attribute__((vector_size(32)));
+    Rows below = Rows{};
+    for (int32_t i = k + 1; i < C; ++i) {
+      column[k][i] *= r;
+      below[i] = -1;
+    }
+    const Lanes multipliers = column[k];
+    for (int32_t j = k + 1; j < C; ++j) {
+      const float u = column[j][k];
+      const Lanes factor = {u, u, u, u, u, u, u, u};
+      column[j] = below ? column[j] - multipliers * factor : column[j];
+    }
+  }
+  for (int32_t j = 0; j < C; ++j) {
+    for (int32_t i = 0; i < C; ++i) A[i + C * j] = column[j][i];
+  }
+}
+
 // B := B^-1 as BLKINV forms it, with the factors in scratch of the caller's stack. The c unit
 // columns are solved together, row by row: each column's words go through the substitutions of
 // LUSOLV_DENSE in the same order (the leading zeros it passes over add nothing), while the
@@ -79,8 +178,12 @@ inline void block_inverse(float* B, Size c) {
   float factors[MAX_BLOCK * MAX_BLOCK], scale[MAX_BLOCK];
   int32_t exchanges[MAX_BLOCK];
   for (int32_t w = 0; w < c * c; ++w) factors[w] = B[w];
-  float parity;
-  lu_factor(factors, c, c, exchanges, parity, scale);
+  if constexpr (std::is_integral_v<Size>) {
+    float parity;
+    lu_factor(factors, c, c, exchanges, parity, scale);
+  } else {
+    lu_factor_by_columns(factors, exchanges, scale, c);
+  }
   auto a = [&](int32_t i, int32_t j) { return factors[i + c * j]; };
   // x[i][col]: row i of the solutions of all columns, the rows padded to a multiple of 4 words
   // so that a row's loop is whole vector operations (the padding columns solve for zero).
