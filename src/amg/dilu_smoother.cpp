@@ -170,17 +170,35 @@ struct CompressedStep {
 
   // With `fresh`, R := B - A X first, cell by cell within the forward pass (X does not change
   // before the backward pass), each cell's words formed as the one-pass residual forms them.
-  void operator()(bool fresh) const {
+  // With `last`, R := B - A X of the new X after it, cell by cell within the backward pass;
+  // returns whether it did (the stencils of the one-pass forms).
+  bool operator()(bool fresh, bool last) const {
     switch (NPTS) {
-      case 3: forward<3>(fresh); break;
-      case 5: forward<5>(fresh); break;
-      case 7: forward<7>(fresh); break;
+      case 3: forward<3>(fresh); return backward<3>(last);
+      case 5: forward<5>(fresh); return backward<5>(last);
+      case 7: forward<7>(fresh); return backward<7>(last);
       default:
         if (fresh) residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, nv, unit);
         forward<0>(false);
-        break;
+        return backward<0>(false);
     }
-    backward();
+  }
+
+  // R := B - A X at cell m, the i-th of the row whose frame is `frame`, as the one-pass
+  // residual forms it.
+  template <int32_t NP>
+  void residual_cell(const StencilRow<NP>& frame, int32_t m, int32_t i) const {
+    float r[nv];
+    for (int32_t v = 0; v < nv; ++v) r[v] = B[nv * m + v];
+    const float* a = A + cell_words * m;
+    if (i == 0 || i == NI - 1) {
+      auto wrapped = [&](int32_t c, int32_t at, int32_t e) { return frame.wrapped(c, at, e); };
+      subtract_cell_product<IAR, NP>(a, X, m, i, wrapped, centre, unit, r);
+    } else {
+      auto inner = [&](int32_t c, int32_t, int32_t e) { return c + frame.distance[e]; };
+      subtract_cell_product<IAR, NP>(a, X, m, i, inner, centre, unit, r);
+    }
+    for (int32_t v = 0; v < nv; ++v) R[nv * m + v] = r[v];
   }
 
   template <int32_t NP>
@@ -227,7 +245,68 @@ struct CompressedStep {
     }
   }
 
-  void backward() const {
+  // With `residual`, the new residual of cell m is formed as soon as every cell its stencil
+  // reaches has its new X: m = n + lag once cell n is done, lag the farthest reach of the
+  // stencil towards lower cells. A cell on a high face whose stencil wraps to the other side
+  // reaches the first cells, done last, and waits with the first `lag` cells for the end. R of
+  // m is no longer read by then: the cells still to come read R up to n - 1 + lag.
+  template <int32_t NP>
+  bool backward(bool residual) const {
+    if constexpr (NP > 0) {
+      if (residual) {
+        backward_forming<NP>();
+        return true;
+      }
+    }
+    backward_only();
+    return false;
+  }
+
+  template <int32_t NP>
+  void backward_forming() const {
+    const int32_t plane = NI * NJ, cells = plane * NK;
+    int32_t lag = 0;
+    bool wraps_i = false, wraps_j = false, wraps_k = false;
+    for (int32_t e = 1; e <= NP; ++e) {
+      const StencilOffset& o = offset[e];
+      lag = std::max(lag, -(o.di + NI * o.dj + plane * o.dk));
+      wraps_i = wraps_i || o.di > 0;
+      wraps_j = wraps_j || o.dj > 0;
+      wraps_k = wraps_k || o.dk > 0;
+    }
+    auto waits = [&](int32_t i, int32_t j, int32_t k) {
+      return (wraps_i && i == NI - 1) || (wraps_j && j == NJ - 1) || (wraps_k && k == NK - 1);
+    };
+    StencilRow<NP> frame{offset, NI, {}};
+    int32_t placed = -1;  // the row the frame is placed on
+    auto form = [&](int32_t m) {
+      const int32_t i = m % NI, j = (m / NI) % NJ, k = m / plane;
+      const int32_t row = m - i;
+      if (row != placed) {
+        frame.place(row, j, k, NJ, NK);
+        placed = row;
+      }
+      residual_cell<NP>(frame, m, i);
+    };
+    step_back([&](int32_t n) {
+      const int32_t m = n + lag;
+      if (m >= cells) return;
+      const int32_t i = m % NI, j = (m / NI) % NJ, k = m / plane;
+      if (!waits(i, j, k)) form(m);
+    });
+    for (int32_t m = 0; m < cells; ++m) {
+      const int32_t i = m % NI, j = (m / NI) % NJ, k = m / plane;
+      if (m < lag || waits(i, j, k)) form(m);
+    }
+  }
+
+  void backward_only() const {
+    step_back([](int32_t) {});
+  }
+
+  // The backward substitution; after(n) once cell n has its new X.
+  template <class After>
+  void step_back(After&& after) const {
     const CellStrides s = cell_strides(NI, NJ);
     int32_t n = NI * NJ * NK - 1;
     for (int32_t k = NK - 1; k >= 0; --k) {
@@ -247,6 +326,7 @@ struct CompressedStep {
           }
           float* xn = X + nv * n;
           for (int32_t v = 0; v < nv; ++v) xn[v] -= omega * rn[v];
+          after(n);
         }
       }
     }
@@ -291,8 +371,9 @@ void smoothing_steps(const Smoothing& s, Residual&& residual, Step&& step) {
   const float l1_entry = static_cast<float>(ENTRY_FLOOR + entry.abs);
   const float l2_entry = static_cast<float>(std::sqrt(ENTRY_FLOOR + entry.squares));
   if (s.return_on_zero_residual && l1_entry == ENTRY_FLOOR) return;
-  for (int32_t it = 1; it <= s.NIT; ++it) step(it > 1);
-  residual();
+  bool formed = false;
+  for (int32_t it = 1; it <= s.NIT; ++it) formed = step(it > 1, it == s.NIT);
+  if (!formed) residual();
   const NormSums final_sums = norm_sums(s.R, s.words);
   const float l1 = static_cast<float>(final_sums.abs);
   const double squares = final_sums.squares;
@@ -336,15 +417,17 @@ void DILUS0(const float* A, const float* B, float* X, float* R, const float* D, 
   auto residual = [&] { RESID0(A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); };
   if (NV == 1) {
     const ScalarStep step{A, D, X, R, NI, NJ, NK, NPTS, f, UNITDG, omega};
-    smoothing_steps(s, residual, [&](bool fresh) {
+    smoothing_steps(s, residual, [&](bool fresh, bool) {
       if (fresh) residual();
       step();
+      return false;
     });
   } else {
     const BlockKernel kernel{A, D, R, NV, cell_words, f.centre, UNITDG};
-    smoothing_steps(s, residual, [&](bool fresh) {
+    smoothing_steps(s, residual, [&](bool fresh, bool) {
       if (fresh) residual();
       block_step(s, kernel, NI, NJ, NK, f);
+      return false;
     });
   }
 }
