@@ -10,6 +10,17 @@
 
 #include "amg/dense_lu.hpp"
 
+// The level routines of the compressed arrangements (the DILU set-up, the smoother's steps) are
+// also compiled for the wider vector unit of AVX2 processors, which the program chooses once
+// when it loads; all that is inlined into them goes along. Their vector operations are word by
+// word the same single-precision operations whichever clone runs, and neither clone contracts a
+// product and a sum into one, so the results are the same bit for bit.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define AMG_LEVEL_KERNEL [[gnu::target_clones("avx2", "default"), gnu::flatten]]
+#else
+#define AMG_LEVEL_KERNEL
+#endif
+
 namespace braxo {
 
 // The largest block the kernels take (the library refuses NV above it).

@@ -87,7 +87,7 @@ void DILUF0(float* A, float* D, float omega, int32_t NI, int32_t NJ, int32_t NK,
 }
 
 #define BRAXO_DILU_SETUP_MEMBER(k)                                                             \
-  void DILUF##k(const float* A, float* D, float omega, int32_t NI, int32_t NJ, int32_t NK,     \
+  AMG_LEVEL_KERNEL void DILUF##k(const float* A, float* D, float omega, int32_t NI, int32_t NJ, int32_t NK,     \
                 int32_t NPTS) {                                                               \
     compressed_setup<k>(A, D, omega, NI, NJ, NK, NPTS);                                       \
   }

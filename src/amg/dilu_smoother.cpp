@@ -333,6 +333,18 @@ struct CompressedStep {
   }
 };
 
+// One step of each compressed arrangement, compiled for the wider vector units as well.
+#define BRAXO_COMPRESSED_STEP(k)                                                               \
+  AMG_LEVEL_KERNEL bool compressed_step(const CompressedStep<k>& step, bool fresh, bool last) { \
+    return step(fresh, last);                                                                  \
+  }
+BRAXO_COMPRESSED_STEP(1)
+BRAXO_COMPRESSED_STEP(2)
+BRAXO_COMPRESSED_STEP(3)
+BRAXO_COMPRESSED_STEP(4)
+BRAXO_COMPRESSED_STEP(5)
+#undef BRAXO_COMPRESSED_STEP
+
 struct Smoothing {
   float* X;
   float* R;
@@ -402,7 +414,8 @@ void compressed_smoothing(const float* A, const float* B, float* X, float* R, co
   const CompressedStep<IAR> step{A, B, D, X, R, NI, NJ, NK, NPTS, FORM<IAR>.ncoef * NPTS,
                                  f, omega, UNITDG, offset, f.centre - 1};
   smoothing_steps(
-      s, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); }, step);
+      s, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); },
+      [&](bool fresh, bool last) { return compressed_step(step, fresh, last); });
 }
 
 }  // namespace
