@@ -56,40 +56,30 @@ inline void block_column(const float* A, const float* x, float* column, Size c) 
   }
 }
 
-// column := A x at a block size known when compiling: four rows at a time, each lane summing its
+// column := A x at a block size known when compiling: eight rows at a time, each lane summing its
 // row's products over the columns in order from 0, so every word is the one the loop above
-// forms. A column's last rows are read with the next column's first ones where the block has
-// one; the last column's are read word by word, never past the block.
+// forms. A column is read with the words that follow it where the block has them; a column too
+// near the block's end is read word by word, never past the block.
 template <int32_t C>
 inline void block_column(const float* A, const float* x, float* column,
                          std::integral_constant<int32_t, C>) {
-  typedef float Lanes __attribute__((vector_size(16)));
-  auto load = [](const float* from) {
-    Lanes v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-  };
-  constexpr int32_t chunks = (C + 3) / 4, whole = C / 4;
-  Lanes sum[chunks] = {};
+  static_assert(C <= 8);
+  typedef float Lanes __attribute__((vector_size(32)));
+  Lanes sum = {};
   for (int32_t q = 0; q < C; ++q) {
     const float xq = x[q];
-    const Lanes factor = {xq, xq, xq, xq};
+    const Lanes factor = {xq, xq, xq, xq, xq, xq, xq, xq};
     const float* a = A + C * q;
-    for (int32_t k = 0; k < whole; ++k) {
-      sum[k] += load(a + 4 * k) * factor;
+    Lanes words;
+    if (C * q + 8 <= C * C) {
+      std::memcpy(&words, a, sizeof words);
+    } else {
+      words = Lanes{};
+      for (int32_t l = 0; l < C; ++l) words[l] = a[l];
     }
-    if constexpr (chunks > whole) {
-      Lanes tail;
-      if (q < C - 1) {
-        tail = load(a + 4 * whole);
-      } else {
-        tail = Lanes{};
-        for (int32_t l = 4 * whole; l < C; ++l) tail[l - 4 * whole] = a[l];
-      }
-      sum[whole] += tail * factor;
-    }
+    sum += words * factor;
   }
-  for (int32_t l = 0; l < C; ++l) column[l] = sum[l / 4][l % 4];
+  for (int32_t l = 0; l < C; ++l) column[l] = sum[l];
 }
 
 // x := A x.
@@ -118,65 +108,51 @@ inline void block_triple_subtract(float* V, const float* P, const float* Q, cons
   for (int32_t w = 0; w < c * c; ++w) V[w] -= product[w];
 }
 
-// The factors of lu_factor at a block size C <= 8 known when compiling, formed column by column
-// the other way round: each step eliminates its column from all the columns to its right at
-// once, eight rows a column as whole vector operations. Every word goes through the same
-// operations in the same order (a word is its initial value less the products of the steps
-// before it, in turn), and the pivots are chosen among the same candidates, so the factors are
-// lu_factor's, bit for bit. `scale` holds C words of scratch.
+// The factors of lu_factor at a block size C <= 8 known when compiling, formed step by step the
+// other way round: each step eliminates its column from all the columns to its right. Every word
+// goes through the same operations in the same order (its initial value less the products of
+// the steps before it, in turn), and the pivots are chosen among the same candidates, so the
+// factors are lu_factor's, bit for bit; with the size fixed the loops unroll into straight code.
+// `scale` holds C words of scratch; INDX as lu_factor's.
 template <int32_t C>
-inline void lu_factor_by_columns(float* A, int32_t* INDX, float* scale,
-                                 std::integral_constant<int32_t, C>) {
+inline void lu_factor_unrolled(float* a, int32_t* INDX, float* scale) {
   static_assert(C <= 8);
-  typedef float Lanes __attribute__((vector_size(32)));
-  Lanes column[C];
-  for (int32_t j = 0; j < C; ++j) {
-    column[j] = Lanes{};
-    for (int32_t i = 0; i < C; ++i) column[j][i] = A[i + C * j];
-  }
+#pragma GCC unroll 8
   for (int32_t i = 0; i < C; ++i) {
     float big = 0.0f;
-    for (int32_t j = 0; j < C; ++j) big = std::max(big, std::fabs(column[j][i]));
+#pragma GCC unroll 8
+    for (int32_t j = 0; j < C; ++j) big = std::max(big, std::fabs(a[i + C * j]));
     scale[i] = 1.0f / std::max(big, PIVOT_FLOOR);
   }
+#pragma GCC unroll 8
   for (int32_t k = 0; k < C; ++k) {
     float big = 0.0f;
     int32_t imax = k;
+#pragma GCC unroll 8
     for (int32_t i = k; i < C; ++i) {
-      const float candidate = scale[i] * std::fabs(column[k][i]);
+      const float candidate = scale[i] * std::fabs(a[i + C * k]);
       if (candidate >= big) {
         big = candidate;
         imax = i;
       }
     }
     if (imax != k) {
-      for (int32_t j = 0; j < C; ++j) {
-        const float t = column[j][imax];
-        column[j][imax] = column[j][k];
-        column[j][k] = t;
-      }
+#pragma GCC unroll 8
+      for (int32_t j = 0; j < C; ++j) std::swap(a[imax + C * j], a[k + C * j]);
       scale[imax] = scale[k];
     }
     INDX[k] = imax + 1;
-    if (std::fabs(column[k][k]) < PIVOT_FLOOR) column[k][k] = PIVOT_FLOOR;
+    if (std::fabs(a[k + C * k]) < PIVOT_FLOOR) a[k + C * k] = PIVOT_FLOOR;
     if (k == C - 1) break;
-    const float r = 1.0f / column[k][k];
-    // The multipliers below the pivot; the rows down to the pivot's keep their words.
-    typedef int32_t Rows __attribute__((vector_size(32)));
-    Rows below = Rows{};
-    for (int32_t i = k + 1; i < C; ++i) {
-      column[k][i] *= r;
-      below[i] = -1;
-    }
-    const Lanes multipliers = column[k];
+    const float r = 1.0f / a[k + C * k];
+#pragma GCC unroll 8
+    for (int32_t i = k + 1; i < C; ++i) a[i + C * k] *= r;
+#pragma GCC unroll 8
     for (int32_t j = k + 1; j < C; ++j) {
-      const float u = column[j][k];
-      const Lanes factor = {u, u, u, u, u, u, u, u};
-      column[j] = below ? column[j] - multipliers * factor : column[j];
+      const float u = a[k + C * j];
+#pragma GCC unroll 8
+      for (int32_t i = k + 1; i < C; ++i) a[i + C * j] -= a[i + C * k] * u;
     }
-  }
-  for (int32_t j = 0; j < C; ++j) {
-    for (int32_t i = 0; i < C; ++i) A[i + C * j] = column[j][i];
   }
 }
 
@@ -189,12 +165,8 @@ inline void block_inverse(float* B, Size c) {
   float factors[MAX_BLOCK * MAX_BLOCK], scale[MAX_BLOCK];
   int32_t exchanges[MAX_BLOCK];
   for (int32_t w = 0; w < c * c; ++w) factors[w] = B[w];
-  if constexpr (std::is_integral_v<Size>) {
-    float parity;
-    lu_factor(factors, c, c, exchanges, parity, scale);
-  } else {
-    lu_factor_by_columns(factors, exchanges, scale, c);
-  }
+  float parity;
+  lu_factor(factors, c, c, exchanges, parity, scale);
   auto a = [&](int32_t i, int32_t j) { return factors[i + c * j]; };
   // x[i][col]: row i of the solutions of all columns, the rows padded to a multiple of 4 words
   // so that a row's loop is whole vector operations (the padding columns solve for zero).
@@ -229,6 +201,63 @@ inline void block_inverse(float* B, Size c) {
   }
   for (int32_t col = 0; col < c; ++col) {
     for (int32_t i = 0; i < c; ++i) B[i + c * col] = x[i][col];
+  }
+}
+
+// The same at a size C <= 8 known when compiling: the factors of lu_factor_unrolled, the rows of
+// the solutions padded to 8 words, every loop unrolled into straight code.
+template <int32_t C>
+inline void block_inverse(float* B, std::integral_constant<int32_t, C>) {
+  static_assert(C <= 8);
+  float factors[C * C], scale[C];
+  int32_t exchanges[C];
+  for (int32_t w = 0; w < C * C; ++w) factors[w] = B[w];
+  lu_factor_unrolled<C>(factors, exchanges, scale);
+  auto a = [&](int32_t i, int32_t j) { return factors[i + C * j]; };
+  constexpr int32_t PADDED = 8;
+  float x[C][PADDED];
+#pragma GCC unroll 8
+  for (int32_t i = 0; i < C; ++i) {
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) x[i][col] = i == col ? 1.0f : 0.0f;
+  }
+#pragma GCC unroll 8
+  for (int32_t i = 0; i < C; ++i) {
+    const int32_t p = exchanges[i] - 1;
+    float sum[PADDED];
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) {
+      sum[col] = x[p][col];
+      x[p][col] = x[i][col];
+    }
+#pragma GCC unroll 8
+    for (int32_t j = 0; j < i; ++j) {
+      const float l = a(i, j);
+#pragma GCC unroll 8
+      for (int32_t col = 0; col < PADDED; ++col) sum[col] -= l * x[j][col];
+    }
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) x[i][col] = sum[col];
+  }
+#pragma GCC unroll 8
+  for (int32_t i = C - 1; i >= 0; --i) {
+    float sum[PADDED];
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) sum[col] = x[i][col];
+#pragma GCC unroll 8
+    for (int32_t j = i + 1; j < C; ++j) {
+      const float u = a(i, j);
+#pragma GCC unroll 8
+      for (int32_t col = 0; col < PADDED; ++col) sum[col] -= u * x[j][col];
+    }
+    const float pivot = a(i, i);
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) x[i][col] = sum[col] / pivot;
+  }
+#pragma GCC unroll 8
+  for (int32_t col = 0; col < C; ++col) {
+#pragma GCC unroll 8
+    for (int32_t i = 0; i < C; ++i) B[i + C * col] = x[i][col];
   }
 }
 
