@@ -120,9 +120,10 @@ void single_length_items(const Conditions& c) {
       place3(CYCUZE, c.cart_w, c.cart_w, c.cart_w, nz);
     }
   }
-  if (!(CARTES && NX == 1 && !SYMBFC)) {
-    for (int32_t k = 1; k <= 6; ++k) STORSA[k] = true;
-  }
+  // The face areas along the faces' normals are stored for every grid: the assembly's area
+  // stores keep the Cartesian set-up's values where they are not, which on a grid of one cell in
+  // x (a y-z plane, or a wedge) are no areas of its cells.
+  for (int32_t k = 1; k <= 6; ++k) STORSA[k] = true;
   for (int32_t k = 0; k < 6; ++k) place(ASURFE + k, STORSA[k + 1], nz);
   place(DHXPE, STORWD[1], nz);
   place(DHYPN, STORWD[3], nz);

@@ -19,6 +19,7 @@
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
+#include "control/time_steps.hpp"
 #include "control/unreached_settings.hpp"
 #include "util/messages/stop.hpp"
 #include "finegrid/domain_services.hpp"
@@ -85,33 +86,6 @@ void advance_slab(int32_t iz) {
   } else {
     WRTSLB(-dependent_unit(), iz, M0FRST, NM);
   }
-}
-
-// Step 2: the time-fraction table may hold fewer steps than LSTEP asks for.
-void time_step_count() {
-  if (STEADY || !(TLAST > 0.0f) || TFRAC <= 0 || NTFR1 < 1) return;
-  if (static_cast<int64_t>(TFRAC) + NTFR1 > NFDIM) return;
-  const float t1 = F[TFRAC + 1];
-  if (!(t1 < 0.0f)) {
-    // A table of the steps' ends has a step for each entry: a later step would go past TLAST
-    // with the last step's size.
-    if (LSTEP <= NTFR1) return;
-    WRTX40("LSTEP goes past the time-fraction table:");
-    const std::string place = setting_place(
-        "IDAT", 25, std::to_string(LSTEP) + " steps, " + std::to_string(NTFR1) + " fractions");
-    if (!place.empty()) WRTX80(place);
-    error_stop(1);
-  }
-  float s = -t1;
-  if (NTFR1 != 2) {
-    for (int32_t k = 1; k <= (NTFR1 - 1) / 2; ++k) s += F[TFRAC + 1 + 2 * k];
-  }
-  const int32_t n = static_cast<int32_t>(s + 0.1f);
-  const int32_t lstep = std::min(LSTEP, FSTEP + n - 1);
-  if (lstep == LSTEP) return;
-  LSTEP = lstep;
-  WRLINE(" LSTEP input inconsistent with tfrac.");
-  WRLINE(recio::format_text("(1X,'LSTEP RE-SET TO =',I5)", {LSTEP}));
 }
 
 // The largest span (maximum - minimum) of the three corner coordinates of a body-fitted grid,
@@ -489,12 +463,14 @@ void startup_second_pass() {
   PORUPD = stored_number(VPOR) || stored_number(EPOR) || stored_number(NPOR) ||
            stored_number(HPOR);
   if (FLAG || DBINDX) BANNER(1, "start3", 3);
-  time_step_count();
   geometry();
   PREZAB();
+  // Step 2, after the statements are read: a TGRID statement may give the steps.
+  check_time_step_settings();
   check_stored_statements();
   materials_check();
   check_wall_laws();
+  check_library_patches();
   if (FLAG || DBINDX) BANNER(1, "start4", 4);
   std::fill(FLDRED + 1, FLDRED + 1 + NPHI, Logical(false));
   // A later run that picks up keeps the previous run's fields, flag words and stores.

@@ -21,6 +21,7 @@
 #include "control/solution_cycle_entries.hpp"
 #include "util/messages/stop.hpp"
 #include "control/sweep_checks.hpp"
+#include "control/time_steps.hpp"
 #include "control/whole_field_solve.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/cut_cell_register.hpp"
@@ -41,6 +42,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/loop_start_words.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
@@ -422,10 +424,12 @@ void domains(int32_t l) {
     }
     loop.monitor_print = multiple(ISWEEP, NPRMON) || LSWEEP == ISWSTP || AUTOPS;
     if (!PARAB) loop.monitor_print = loop.monitor_print && (multiple(ISTEP, NPRMNT) || step_print);
-    sweep_print = INIFLD || AUTOPS || loop.forced_sweep_print ||
+    // The print forced after convergence keeps to the steps the time-step window prints.
+    const bool step_in_window = STEADY || (ISTPRF <= ISTEP && ISTEP <= ISTPRL);
+    sweep_print = INIFLD || AUTOPS || (loop.forced_sweep_print && step_in_window) ||
                   (ISWPRF <= ISWSTP && ISWSTP <= ISWPRL &&
-                   (LSWEEP == ISWSTP || multiple(ISWEEP, NPRINT)) &&
-                   (STEADY || (ISTPRF <= ISTEP && ISTEP <= ISTPRL)) && NHOLEF == LOOPZ);
+                   (LSWEEP == ISWSTP || multiple(ISWEEP, NPRINT)) && step_in_window &&
+                   NHOLEF == LOOPZ);
     sweep_print = sweep_print && loop.printing;
     output_sweep = sweep_print;
     slabs(l);
@@ -699,52 +703,28 @@ void sweeps() {
   }
 }
 
-// A transient run whose first step is a later one (FSTEP > 1) continues a run that ended with
-// step FSTEP - 1: it starts at that step's end time, its steps sized as in the whole run. The
-// steps before it are summed as the loop sums them, so that the time is the same to the bit.
-void time_before_first_step() {
-  if (STEADY || FSTEP <= 1 || TLAST == TLPX) return;
-  float dt = DT;
-  for (int32_t step = 1; step < FSTEP; ++step) {
-    if (TLAST > 0.0f) GRDINT(step, TFRAC, NTFR1, TLAST - TFIRST, dt, 0.0f);
-    if (dt <= 0.0f) dt = std::max(TINY, DTL);
-    TIM += dt;
-    TIM -= dt;
-    TIM += dt;
-  }
-}
-
 // Steps 2.1 to 2.4: the start of a time step; false when the step cannot go on.
 void step_start() {
   LSWEEP = loop.kept_lsweep;
   ++ISTEP;
   step_print_flags();
-  if (!STEADY) {
-    if (LPLTPA) PLTTIN(ISTEP);
-    if (TLAST > 0.0f) GRDINT(ISTEP, TFRAC, NTFR1, TLAST - TFIRST, DT, 0.0f);
-    if (TLAST == TLPX) {
-      GR(2, 1);
-      TGRIFO();
-    }
-    if (DT <= 0.0f) {
-      WRTX40("DT.LE.0.0. SET=AMAX1(DTL,TINY");
-      DT = std::max(TINY, DTL);
-    }
-  }
+  if (!STEADY && LPLTPA) PLTTIN(ISTEP);
+  ask_time_step();
   const float dt_before = DT;
-  TIM += DT;
   STORFO(1);
   GR(19, 1);
   if (PORCHG || IPORIB == 3) MOVBLK(ISTEP);
-  TIM -= DT;
-  if (STEADY) return;
-  if (RESET && DT < dt_before - 1.0E-9f) {
-    // A step made shorter at its start is taken again with the shorter step.
+  if (STEADY) {
+    TIM = static_cast<float>(time_step_run.step_start);
+    return;
+  }
+  // A step made shorter at its start is taken again with the shorter step.
+  const bool retaken = RESET && DT < dt_before - 1.0E-9f;
+  if (retaken) {
     --ISTEP;
-    TIM -= DTL;
     TLAST = -1.0f;
   }
-  TIM += DT;
+  take_time_step(retaken);
   if (DT <= 0.0f) {
     list_line_to_print_unit({"setting dt.le.0.0 is not permitted"});
     error_stop(1);
@@ -798,9 +778,9 @@ void solution_start() {
       WRBLNK();
     }
   }
-  TIM = TFIRST;
   ISTEP = FSTEP - 1;
-  time_before_first_step();
+  lstep_at_loop_start = LSTEP;
+  start_time_steps();
   loop.kept_lsweep = LSWEEP;
   kept_lithyd = LITHYD;
   clear_sweep_verdicts();

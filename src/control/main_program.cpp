@@ -1,8 +1,11 @@
 // The main program, the unit connection before the window exists, and the unit words of a run.
 #include "control/main_program.hpp"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "multiblock/multiblock_data.hpp"
 
@@ -12,6 +15,7 @@
 #include "control/env/settings_files.hpp"
 #include "control/run_driver.hpp"
 #include "util/messages/startup_trace.hpp"
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
@@ -38,15 +42,34 @@ struct BrxsetState {
 };
 BrxsetState brxset_state;
 
+// The spare files this process made (for the process).
+std::vector<std::string> spares_made;
+
 // Opens a fixed unit on its file, or on the spare file when that fails. Made afresh: what an
-// earlier run in the folder left there (its stop for memory, say) is not this run's.
-void open_fixed_unit(int32_t unit, const char* name, const char* spare) {
+// earlier run in the folder left there (its stop for memory, say) is not this run's. False, with
+// the reason on standard error, when the file is a symbolic link: the run writes no file through
+// one, and takes no spare for it either.
+bool open_fixed_unit(int32_t unit, const char* name, const char* spare) {
   recio::OpenOptions options;
   options.status = recio::FileStatus::Replace;
   options.file = name;
-  if (recio::open_unit(unit, options) == recio::IO_OK) return;
+  const int status = recio::open_unit(unit, options);
+  if (status == recio::IO_OK) return true;
+  if (status == recio::IO_SYMBOLIC_LINK) {
+    const std::string folder = sys::current_directory();
+    std::fprintf(stderr,
+                 " BRAXO: %s in the folder %s is a symbolic link, not a file of its own.\n"
+                 " It is neither followed nor removed: this run stops before writing any of its"
+                 " files.\n",
+                 name, folder.empty() ? "." : folder.c_str());
+    std::fflush(stderr);
+    return false;
+  }
   options.file = spare;
-  recio::open_unit(unit, options);
+  std::error_code ec;
+  const bool there = std::filesystem::exists(spare, ec);
+  if (recio::open_unit(unit, options) == recio::IO_OK && !there) spares_made.push_back(spare);
+  return true;
 }
 
 // A run's 4-character name for a renamable file: "QELM" gives back the configured name.
@@ -80,9 +103,23 @@ void rename_file(const RenamedFile& file, const Text4& setting) {
 int OPNLUN() {
   int32_t status = 0;
   init_parallel_state(status);
-  open_fixed_unit(2, "lunit2", "lu2spare");
-  open_fixed_unit(6, "lunit6", "lu6spare");
+  if (!open_fixed_unit(2, "lunit2", "lu2spare")) return 1;
+  if (!open_fixed_unit(6, "lunit6", "lu6spare")) {
+    recio::close_unit(2);
+    return 1;
+  }
   return 0;
+}
+
+void remove_empty_spares() {
+  for (const std::string& spare : spares_made) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(spare, ec) && std::filesystem::file_size(spare, ec) == 0 &&
+        !ec) {
+      std::filesystem::remove(spare, ec);
+    }
+  }
+  spares_made.clear();
 }
 
 int BRXSET(int32_t MODE) {

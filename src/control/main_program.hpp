@@ -45,8 +45,13 @@ inline int32_t geometry_unit_word = 0;
 inline Text4 geometry_file_word;
 
 // ---- Routines ----------------------------------------------------------------------------------
-// Sets a single process and connects unit 2 to "lunit2" and unit 6 to "lunit6" (or their spares).
+// Sets a single process and connects unit 2 to "lunit2" and unit 6 to "lunit6" (or their spares,
+// where those cannot be opened). 0; 1, with the reason on standard error, when either is a
+// symbolic link: the run then writes nothing.
 int OPNLUN();
+// Removes the spares this process made that stayed empty (at the process's end, its units closed):
+// a run that could not open lunit2 or lunit6 leaves in the folder only what it had to say.
+void remove_empty_spares();
 // The main program; NREQ the work-array length asked for, 0 for the compiled one. Returns when
 // the runs have ended without a stop; the caller then ends the program.
 int MAIN(int32_t NREQ);

@@ -9,6 +9,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/loop_start_words.hpp"
 
 namespace braxo {
 
@@ -27,6 +28,7 @@ void reset_solution_state(int32_t integer_fill, bool logical_fill) {
   std::fill(std::begin(KPTR) + 1, std::end(KPTR), 0);
   IZEQNZ = logical_fill;
   PORCHG = false;
+  lstep_at_loop_start = 0;  // until this run's time-step loop begins
   std::fill(std::begin(RUN_LOGICALS) + 1, std::end(RUN_LOGICALS), Logical(logical_fill));
   for (int32_t* word : {&IXF, &IXL, &IYF, &IYL, &NZSTEP, &IGR, &ISC, &IRUN, &IZSTEP, &ITHYD,
                         &ISWEEP, &ISTEP, &INDVAR})

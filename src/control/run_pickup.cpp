@@ -2,6 +2,7 @@
 #include "control/run_pickup.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,20 @@
 namespace braxo {
 namespace {
 
+// The counts of the run data that size the blocks laid out before the stores (fraction tables,
+// patches and COVALs, the user's block), by their IDAT words: a later run whose count differs
+// lays its stores elsewhere.
+struct LayoutCount {
+  const int32_t* word;
+  const char* name;
+  const char* what;
+};
+const LayoutCount LAYOUT_COUNTS[] = {
+    {&NTFR1, "NTFR1", "time fractions"}, {&NXFR1, "NXFR1", "x fractions"},
+    {&NYFR1, "NYFR1", "y fractions"},    {&NZFR1, "NZFR1", "z fractions"},
+    {&NUMPAT, "NUMPAT", "patches"},      {&NPATCV, "NPATCV", "patch and COVAL words"},
+    {&NFUSER, "NFUSER", "words of the user's block"}};
+
 // Where a run's fields lie: enough to tell whether a later layout puts them in the same places.
 struct Footprint {
   int32_t run = 0;  // IRUN of the run whose layout this is
@@ -29,6 +44,8 @@ struct Footprint {
   int32_t flag_words[MAX_DOMAINS + 1] = {};
   int32_t slab_set[MAX_DOMAINS + 1] = {};
   int32_t slab_pointers[MAX_DOMAINS + 1][M0F_SIZE + 1] = {};
+  // The settings that size what the layout puts before the stores.
+  int32_t counts[std::size(LAYOUT_COUNTS)] = {};
 };
 
 // The footprint of the last run whose fields exist (valid), and that of the run being set up.
@@ -65,6 +82,7 @@ void take_footprint(Footprint& f) {
     f.stored[n] = LSTORD(n);
     f.names[n] = NAME[n];
   }
+  for (std::size_t k = 0; k < std::size(LAYOUT_COUNTS); ++k) f.counts[k] = *LAYOUT_COUNTS[k].word;
   for (int32_t d = 1; d <= f.domains; ++d) {
     f.flag_words[d] = L0FCDM[d];
     f.slab_set[d] = NFMDM[d];
@@ -103,6 +121,13 @@ std::string difference(const Footprint& before, const Footprint& now) {
                       before.slab_pointers[d] + 1);
   }
   if (!same) {
+    for (std::size_t k = 0; k < std::size(LAYOUT_COUNTS); ++k) {
+      if (before.counts[k] == now.counts[k]) continue;
+      const LayoutCount& c = LAYOUT_COUNTS[k];
+      return std::string(c.name) + " (" + c.what + ") is " + std::to_string(now.counts[k]) +
+             ", in " + previous + " it was " + std::to_string(before.counts[k]) +
+             ": its stores lie elsewhere in F.";
+    }
     return "its stores lie elsewhere in F than those of " + previous + ".";
   }
   return {};

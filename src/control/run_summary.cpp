@@ -16,6 +16,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/file_references.hpp"
+#include "rundata/reference_units.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -32,7 +33,6 @@ namespace braxo {
 
 namespace {
 
-constexpr int32_t DISTILLATION_REF = 30;
 constexpr int32_t NO_CLOCK_YEAR = -999;
 
 bool clock_available(const int32_t (&v)[9]) { return v[1] != NO_CLOCK_YEAR; }
@@ -279,7 +279,7 @@ int RUNTIM(int32_t mode, int32_t irun, int32_t nxny, int32_t nzstep, int32_t ith
 
 int DISTPR(int32_t mode) {
   const int32_t table_unit = FREFTB[DISTILLATION_REF].LU;
-  const int32_t u = std::abs(table_unit);
+  const int32_t u = written_unit(DISTILLATION_REF);
   const int32_t sign = table_unit < 0 ? -1 : 1;
   ScopedWord printed(LUPRT, u);
   if (mode == 1) {

@@ -444,6 +444,7 @@ void first_section() {
   variable_tables();
   whole_field_switches();
   check_one_slab_w();
+  check_collocated_layout();
   physics_checks();
   property_settings();
   settings_out_of_range();

@@ -10,9 +10,18 @@ namespace braxo {
 // the run does not solve as a flow across the plane.
 void check_one_slab_w();
 
+// Pass 1: the collocated body-fitted method (GCV) on a grid of several slabs, which it does not
+// solve: the layout is named with NZ.
+void check_collocated_layout();
+
 // Pass 2, with the patches and COVALs in place: a wall patch whose COVAL coefficient asks for a
 // law of the wall (TLPXn) where nothing answers for it at group 13: no built-in library
 // (USEGRX), no user's TALPEX, no coupled method. The wall would keep its laminar link.
 void check_wall_laws();
+
+// Pass 2, likewise: a patch named for one of the built-in library's sources (BUOY, KESO, ...)
+// whose COVAL of a solved variable holds a special value TLPXn for the library to set, where
+// nothing answers at group 13 (USEGRX F).
+void check_library_patches();
 
 }  // namespace braxo

@@ -14,6 +14,7 @@
 #include "control/storage_requests.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
 #include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -21,6 +22,8 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/trace.hpp"
 
 namespace braxo {
@@ -94,7 +97,41 @@ float north_flux(const Phase& p, int32_t i) {
 // The mass flux through the high face of cell i of slab iz.
 float high_flux(const Phase& p, int32_t i, int32_t iz) { return at(p.rwa, (iz - 1) * NY + i); }
 
+// The terms take the grid for a wedge through the z axis: its two planes of corners across x
+// meet at the axis, the x distance between them growing with the radius. Two planes a translation
+// apart are a planar case in y-z, whose U1 is a flow across the plane, not a swirl: the terms would
+// silently solve another problem. Such a grid stops the run before its first sweep.
+void require_wedge() {
+  float x0, y0, z0, x1, y1, z1;
+  CORXYZ(1, 1, 1, x0, y0, z0);
+  CORXYZ(2, 1, 1, x1, y1, z1);
+  const float d[3] = {x1 - x0, y1 - y0, z1 - z0};
+  float scale = 0.0f, width = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  bool planar = true;
+  for (int32_t k = 1; k <= NZ + 1 && planar; ++k) {
+    for (int32_t j = 1; j <= NY + 1 && planar; ++j) {
+      CORXYZ(1, j, k, x0, y0, z0);
+      CORXYZ(2, j, k, x1, y1, z1);
+      scale = std::max({scale, std::fabs(x0), std::fabs(y0), std::fabs(z0)});
+      const float e[3] = {x1 - x0 - d[0], y1 - y0 - d[1], z1 - z0 - d[2]};
+      // The corners carry seven digits: a planar grid's differences agree to their rounding.
+      planar = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]) <= 1.0e-3f * width + 1.0e-6f * scale;
+    }
+  }
+  if (!planar) return;
+  begin_stop_message();
+  WRTX80(" U1 is solved on a body-fitted grid of one cell in x, which the swirl terms");
+  WRTX80(" take for a wedge through the z axis (U1 the swirl of an axisymmetric flow);");
+  WRTX80(" the two planes of corners across x of this grid lie a translation apart: a");
+  WRTX80(" planar case in y-z. Solve V1 and W1 alone there, or give the grid a wedge's");
+  WRTX80(" corners:");
+  const std::string place = variable_setting_place("ISLN", stdvar::U1, std::to_string(ISLN[stdvar::U1]) + ", U1 solved");
+  if (!place.empty()) WRTX80(place);
+  error_stop(1);
+}
+
 void make_stores() {
+  if (LSOLVD(stdvar::U1)) require_wedge();
   swirl_stores = SwirlStores{};
   SwirlStores& s = swirl_stores;
   auto make = [](int32_t& l0, int32_t n, const char* name) {

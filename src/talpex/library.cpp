@@ -193,6 +193,8 @@ void group1_start_of_run() {
       S.hocs_found = true;
     } else if (begins(name, "FSQSO")) {
       S.fsqso_found = true;
+    } else if (begins(name, "KESO")) {
+      check_ke_source_patch(name);
     }
   }
   if (S.radi_found) GXRADI(CARTES, TEMP1, DEN1, RHO1);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,13 @@ TEST(ReadOnlyInputs, ARunReadsInputsThatItMayNotWrite) {
     BrxdatFile restart = first;
     for (const char* v : {"P1", "U1", "V1"})
       restart.run(1).variable(v).set("FIINIT", static_cast<double>(restart.run(1).get_real("READFI")));
+    // Its own fields go to a file of their own: the read-only restart file is not the run's to
+    // replace.
+    restart.run(1).set("NSAVE", "NEWF");
     dir.write_brxdat(restart);
     for (const char* f : {"result", "lunit2", "lunit6"}) fs::remove(dir.path(f));
     // The run data, the restart file and the installation belong to another user (or are
-    // read-only); the case folder is the user's own, for the result and the new field file.
+    // read-only); the case folder is the user's own, for the result and the new field file NEWF.
     const std::string field_file = dir.settings().restart_file();
     for (const std::string& f : {std::string("brxdat"), field_file})
       fs::permissions(dir.path(f), fs::perms::owner_read | fs::perms::group_read |
@@ -105,6 +109,7 @@ TEST(ReadOnlyInputs, ARunReadsInputsThatItMayNotWrite) {
     EXPECT_TRUE(contains(run.out, "Initial fields read from")) << run.out;
     EXPECT_TRUE(contains(run.out, "Normal stop reached in program.")) << run.out;
     EXPECT_TRUE(dir.has_file("result"));
+    EXPECT_TRUE(dir.has_file("NEWF")) << run.out;
   }
 }
 
@@ -256,14 +261,20 @@ TEST(WholeFieldFiles, AKillWhileTheFieldFileIsWrittenLeavesTheOldOne) {
 
 // ---- Interrupts ---------------------------------------------------------------------------------
 
-// The signal goes to the run once it has read its data, however long that takes on a busy
-// machine: a signal while it reads ends it before its first sweep.
-RunOptions interrupt_when_running(int signal, bool& sent) {
+// The run's printed output `result` (which may not be there yet) says that its main loop begins.
+bool main_loop_begun(const std::string& result) {
+  std::ifstream in(result);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find("--- INTEGRATION OF EQUATIONS BEGINS ---") != std::string::npos;
+}
+
+// The signal goes to the run once it is in its main loop, however long that takes on a busy
+// machine: its printed output `result` says so before the first sweep begins, and a signal then
+// ends the run at a sweep (one while it reads its data ends it before its first sweep).
+RunOptions interrupt_when_running(int signal, bool& sent, const std::string& result) {
   RunOptions options;
-  options.while_running = [signal, &sent](pid_t pid, double, const SolverRun& so_far) {
-    if (sent || !contains(so_far.out, "BRXDAT has been read")) return;
-    // Some sweeps first, so that the run is inside its main loop.
-    usleep(200000);
+  options.while_running = [signal, &sent, result](pid_t pid, double, const SolverRun&) {
+    if (sent || !main_loop_begun(result)) return;
     kill(pid, signal);
     sent = true;
   };
@@ -279,7 +290,8 @@ TEST(Interrupts, AnInterruptEndsTheRunAsTheUsersAbort) {
     const std::string phi = dir.settings().dump_file();
     dir.write_file(phi, "the fields of an earlier run\n");
     bool sent = false;
-    const SolverRun run = run_solver(dir, interrupt_when_running(signal, sent));
+    const SolverRun run =
+        run_solver(dir, interrupt_when_running(signal, sent, dir.path("result")));
     ASSERT_TRUE(sent);
     EXPECT_EQ(run.exit_status, 3) << run.out << run.err;
     // The printed output is complete up to a last line that says where the run stopped.

@@ -17,6 +17,7 @@
 #include "support/formula_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/turbulent_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -99,6 +100,31 @@ std::string coval_pointer(const char* variable, int pointer) {
 std::string xcyclic_annulus(float offset) {
   BrxdatFile file = bfc_annulus();
   file.run(1).xcyclic_offsets({offset});
+  return file.text();
+}
+
+// A transient run of the conduction slab over 0.02 s in the time steps of `fractions` (either
+// form), as many steps as they give.
+BrxdatFile transient_steps(const std::vector<float>& fractions) {
+  BrxdatFile file = conduction_transient(false, {0.01, 0.02});
+  BrxdatRun& run = file.run(1);
+  int steps = static_cast<int>(fractions.size());
+  if (fractions[0] < 0.0f) {
+    steps = 0;
+    for (std::size_t k = 0; k + 1 < fractions.size(); k += 2)
+      steps += static_cast<int>(std::lround(std::fabs(fractions[k])));
+  }
+  run.set("LSTEP", steps).set("ISTPRL", steps).fractions('T', fractions);
+  return file;
+}
+
+// The same slab with TLAST TLPX over 12 steps and a TGRID statement of `dt` (none when empty).
+std::string tgrid_steps(const char* dt) {
+  BrxdatFile file = transient_steps({0.5f, 1.0f});
+  BrxdatRun& run = file.run(1);
+  run.set("LSTEP", 12).set("ISTPRL", 12).set("TLAST", static_cast<double>(run.get_real("TLPX")));
+  run.fractions('T', std::vector<float>(12, 0.0f));
+  if (*dt != '\0') run.named_data("TGRID", "DT", 'C', dt);
   return file.text();
 }
 
@@ -368,6 +394,86 @@ TEST(InputSlips, EachStopsOrIsNamedWithItsLine) {
          return std::vector<std::string>{
              "LSTEP goes past the time-fraction table:",
              "File brxdat, line 6, columns 31-40 (IDAT(25) LSTEP): 3 steps, 2 fractions."};
+       }},
+      // Time steps that no run takes as written: the pairs form past its steps, a pair whose
+      // step is 0, TFIRST at TLAST, TLAST TLPX with no TGRID statement, a TGRID statement that
+      // comes to a step of 0 (at the step: nothing ahead of it knows).
+      {"LSTEP 5 for 4 steps of pairs",
+       [] { return with(transient_steps({-4.0f, 0.25f}), "LSTEP", 5); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "LSTEP goes past the time-fraction table:",
+             "File brxdat, line 6, columns 31-40 (IDAT(25) LSTEP): 5 steps, pairs give 4."};
+       }},
+      {"a pair's step of 0", [] { return transient_steps({-2.0f, 0.5f, 2.0f, 0.0f}).text(); }, 1,
+       [](const std::string& t) {
+         const int line = line_of(t, "-2.000000E+00 5.000000E-01 2.000000E+00 0.000000E+00");
+         return std::vector<std::string>{
+             "A time step of 0 or less:",
+             "File brxdat, line " + std::to_string(line) +
+                 ", columns 40-52 (TFRAC(4)): not above 0."};
+       }},
+      {"TFIRST at TLAST", [] { return with(transient_steps({0.5f, 1.0f}), "TFIRST", 0.02); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "TFIRST is not before TLAST:",
+             "File brxdat, line 25, columns 27-39 (RDAT(15) TFIRST): not below TLAST."};
+       }},
+      {"TLAST TLPX without TGRID", [] { return tgrid_steps(""); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "TLAST is TLPX, but no TGRID statement:",
+             "File brxdat, line 25, columns 14-26 (RDAT(14) TLAST): TLPX, and no TGRID."};
+       }},
+      {"TGRID DT 0 at step 10", [] { return tgrid_steps("=0.01-0.001*ISTEP"); }, 1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{"A time step of 0 or less:", "at time step     10.",
+                                         "DT is the TGRID statement's:",
+                                         entry("TGRID", "DT", line_of(t, "TGRID"))};
+       }},
+      // Layouts and models a run cannot take, named with the setting that chose them.
+      {"collocated method in y-z",
+       [] {
+         BrxdatFile file;
+         file.add_run(gbfs_cavity(8, 0.0).run(1).laid_along("YZX"));
+         return file.text();
+       },
+       1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "The collocated body-fitted method (GCV, LSG 64) solves a grid of one slab, its",
+             "cells in the x-y plane; this grid is NX x NY x NZ = 1 x 8 x 8 (a y-z plane).",
+             "File brxdat, line 3, columns 21-30 (IDAT(3) NZ): 8, not 1."};
+       },
+       bfc_cavity_files(8, 0.0, "YZX")},
+      {"swirl on a planar y-z grid",
+       [] {
+         BrxdatFile file;
+         BrxdatRun& run = file.add_run(bfc_cavity(8, 0.0).run(1).laid_along("YZX"));
+         run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02);
+         return file.text();
+       },
+       1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "U1 is solved on a body-fitted grid of one cell in x, which the swirl terms",
+             "planar case in y-z. Solve V1 and W1 alone there, or give the grid a wedge's",
+             "(ISLN(3) U1): 6, U1 solved."};
+       },
+       bfc_cavity_files(8, 0.0, "YZX")},
+      {"KESO patch with ENUT 0", [] { return with(turbulent_channel(20, 10), "ENUT", 0.0); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "KESO patch KESOURCE: the k-e sources read the turbulent viscosity of the k-e",
+             "Set ENUT to the k-e model's TLPX5, or remove the patch."};
+       }},
+      {"BUOY patch without USEGRX", [] { return with(buoyant_cavity(8), "USEGRX", false); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "Sources that nothing makes:",
+             "PATCH BUOY has COVAL(V1, ..., TLPX3): its",
+             "sources are the built-in library's, which is not in use. Set USEGRX T:",
+             "File brxdat, line 1, columns 69-69 (LDAT(69) USEGRX): F."};
        }},
       {"LSWEEP 0", [] { return with(lid_cavity(4), "LSWEEP", 0); }, 1,
        [](const std::string&) {

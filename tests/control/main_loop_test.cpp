@@ -317,25 +317,32 @@ TEST_F(MainLoop, TimeStepsShortenedAtTheirStartAreTakenAgain) {
   EXPECT_EQ(starts, (Log{"1:1.000000", "1:0.500000", "2:0.500000"}));
 }
 
-TEST_F(MainLoop, TimeStepOfZeroIsReplacedAtTheStepStartAndRefusedAfterIt) {
+// A step of 0 or less stops the run: at the step's start naming the setting it came from (here
+// TLAST 0: nothing gives a step), after the stage-1 work (a user's routine) with its line.
+TEST_F(MainLoop, TimeStepOfZeroStopsTheRun) {
   BrxdatRun run = five_variables();
   run.set("STEADY", false).set("TLAST", 0.0).set("TINY", 1.0e-6);
   start(run);
+  runs_left();
   Log starts;
   at_call_point = [&starts] {
     if (IGR == 19 && ISC == 1) starts.push_back(std::to_string(DT));
   };
-  MAIN2();
-  EXPECT_EQ(starts, (Log{"0.000001"}));
+  EXPECT_THROW(MAIN2(), RunStop);
+  EXPECT_EQ(starts, Log{}) << "no step is taken";
+  EXPECT_TRUE(has_line(printed(), "A time step of 0 or less:"));
+}
 
+TEST_F(MainLoop, TimeStepMadeZeroAtItsStartStopsTheRun) {
+  BrxdatRun run = five_variables();
+  run.set("STEADY", false).set("TLAST", 2.0).set("LSTEP", 2);
+  start(run);
   runs_left();
   at_call_point = [] {
     if (IGR == 19 && ISC == 1) DT = -1.0f;
   };
   EXPECT_THROW(MAIN2(), RunStop);
-  const Log lines = printed();
-  EXPECT_TRUE(has_line(lines, "DT.LE.0.0. SET=AMAX1(DTL,TINY"));
-  EXPECT_TRUE(has_line(lines, "setting dt.le.0.0 is not permitted"));
+  EXPECT_TRUE(has_line(printed(), "setting dt.le.0.0 is not permitted"));
 }
 
 }  // namespace

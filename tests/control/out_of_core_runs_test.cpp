@@ -155,12 +155,52 @@ BrxdatFile steady_cube() {
 }
 BrxdatFile moving_cube() { return transient_cube(10); }
 
+// The cube of 16 x 16 x 16 cells for 60 sweeps with SMART velocities (the deferred correction
+// reads two slabs below and above a face along z) or upwind, the velocities solved slab by slab
+// or over the whole field (which keeps them in core: their d(vel)/dp stay whole-field stores).
+BrxdatFile cube16(bool smart, bool whole_field_velocities) {
+  BrxdatFile file = lid_cavity_3d(16);
+  BrxdatRun& run = file.run(1);
+  run.set("LSWEEP", 60);
+  if (smart) limited_scheme_velocities(run, 16, 16, 16, 6);
+  if (whole_field_velocities)
+    for (const char* v : {"U1", "V1", "W1"}) run.variable(v).set("ISLN", 30);
+  return file;
+}
+BrxdatFile smart_slab_cube() { return cube16(true, false); }
+BrxdatFile smart_whole_field_cube() { return cube16(true, true); }
+BrxdatFile upwind_whole_field_cube() { return cube16(false, true); }
+
 INSTANTIATE_TEST_SUITE_P(
     Cubes, OutOfCoreChain,
     ::testing::Values(ChainCase{"Steady", steady_cube, {kVelocityCut, kDependentCut}},
                       ChainCase{"Transient", moving_cube,
-                                {kVelocityCut, kPreviousTimeCut, kDependentCut}}),
+                                {kVelocityCut, kPreviousTimeCut, kDependentCut}},
+                      ChainCase{"SmartSlabVelocities", smart_slab_cube,
+                                {kVelocityCut, kDependentCut}},
+                      ChainCase{"SmartWholeFieldVelocities", smart_whole_field_cube,
+                                {kDependentCut}},
+                      ChainCase{"UpwindWholeFieldVelocities", upwind_whole_field_cube,
+                                {kDependentCut}}),
     [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
+// Whole-field velocities that the words do not hold even with their slabs out of core are solved
+// slab by slab, as the run says: the fields are those of the run that solves them so in memory.
+TEST(OutOfCoreRuns, WholeFieldVelocitiesCutToSlabsSolveAsTheSlabWiseRunInMemory) {
+  CaseDirectory dir;
+  dir.write_brxdat(smart_slab_cube());
+  ASSERT_EQ(run_solver(dir).exit_status, 0);
+  const std::string slab_wise = dir.read_file("phi");
+
+  const BrxdatFile whole_field = smart_whole_field_cube();
+  dir.write_brxdat(held_to_words(whole_field, words_with_cuts(whole_field, 1) - 1));
+  const SolverRun cut = run_solver(dir);
+  ASSERT_EQ(cut.exit_status, 0) << cut.out;
+  EXPECT_EQ(cuts(cut.out), (std::vector<std::string>{kDependentCut, kVelocityCut}));
+  for (const char* v : {"U1", "V1", "W1"})
+    EXPECT_TRUE(contains(cut.out, std::string("* ") + v + " now solved slab by slab")) << v;
+  EXPECT_EQ(dir.read_file("phi"), slab_wise);
+}
 
 // The cuts follow the work array's ceiling, not only the run's own limit: the example's cube of
 // 32 x 32 x 32 cells, which takes more than the least ceiling the installation's settings may

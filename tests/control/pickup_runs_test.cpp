@@ -128,19 +128,26 @@ TEST(PickupRuns, NothingToPickUpStartsFromTheInitialValues) {
 TEST(PickupRuns, ALaterRunWhoseStoresLieElsewhereStops) {
   BrxdatFile slab;
   conduction_run(slab, false);
+  const std::string patches = std::to_string(slab.run(1).written().patches.size());
   struct Case {
     const char* what;
     BrxdatFile file;
-    const char* why;
+    std::string why;
   } cases[] = {
       // The example's two runs: the slab along x, then along z.
       {"another grid", conduction(), " the grid is 1 x 1 x 20 cells, that of run 1 20 x 1 x 1."},
       {"another stored variable",
        with_pickup_run(slab, [](BrxdatRun& r2) { r2.variable(1, "P1").set("ISLN", 2); }),
        " variable 1 (P1) is stored, in run 1 it was not."},
+      // The counts that place the stores are named.
       {"another patch",
        with_pickup_run(slab, [](BrxdatRun& r2) { r2.patch("EXTRA", "CELL", {}); }),
-       " its stores lie elsewhere in F than those of run 1."},
+       " NUMPAT (patches) is " + std::to_string(std::stoi(patches) + 1) + ", in run 1 it was " +
+           patches + ": its stores lie elsewhere in F."},
+      {"another count of time steps",
+       with_pickup_run(conduction_transient(false, {0.01, 0.02}),
+                       [](BrxdatRun& r2) { r2.time_step_ends({0.01, 0.02, 0.03}); }),
+       " NTFR1 (time fractions) is 3, in run 1 it was 2: its stores lie elsewhere in F."},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,7 +156,7 @@ TEST(PickupRuns, ALaterRunWhoseStoresLieElsewhereStops) {
     dir.write_brxdat(c.file);
     const SolverRun run = run_solver(dir);
     expect_error_stop_saying(
-        dir, run, {" PICKUP: run 2 cannot continue from the fields of run 1:", c.why});
+        dir, run, {" PICKUP: run 2 cannot continue from the fields of run 1:", c.why.c_str()});
     // The first run's field was saved, the stopped run's was not.
     EXPECT_EQ(ending_lines(dir.read_file("result")).size(), 1u);
   }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <string>
@@ -63,13 +64,21 @@ BrxdatFile endless_cavity() {
   return file;
 }
 
-// `action` once the run has read its data and swept a little, however long that takes on a
-// busy machine (a signal while it reads ends it before its first sweep).
-RunOptions once_running(std::function<void(pid_t)> action, bool& done) {
+// The run's printed output `result` (which may not be there yet) says that its main loop begins.
+bool main_loop_begun(const std::string& result) {
+  std::ifstream in(result);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find("--- INTEGRATION OF EQUATIONS BEGINS ---") != std::string::npos;
+}
+
+// `action` once the run is in its main loop, however long that takes on a busy machine: its
+// printed output `result` says so before the first sweep begins (a signal while the run reads its
+// data ends it before its first sweep).
+RunOptions once_running(std::function<void(pid_t)> action, bool& done,
+                        const std::string& result) {
   RunOptions options;
-  options.while_running = [action, &done](pid_t pid, double, const SolverRun& so_far) {
-    if (done || !contains(so_far.out, "BRXDAT has been read")) return;
-    usleep(200000);
+  options.while_running = [action, &done, result](pid_t pid, double, const SolverRun&) {
+    if (done || !main_loop_begun(result)) return;
     action(pid);
     done = true;
   };
@@ -120,7 +129,8 @@ TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
     if (c.scene == Scene::hang_up) {
       dir.write_brxdat(endless_cavity());
       bool sent = false;
-      run = run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGHUP); }, sent));
+      run = run_solver(
+          dir, once_running([](pid_t pid) { kill(pid, SIGHUP); }, sent, dir.path("result")));
       ASSERT_TRUE(sent);
     } else if (c.scene == Scene::broken_pipe) {
       dir.write_brxdat(endless_cavity());
@@ -194,7 +204,8 @@ TEST(RunEnvironment, AKilledRunLeavesWhatItPrinted) {
   dir.write_brxdat(endless_cavity());
   bool killed = false;
   const SolverRun run =
-      run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGKILL); }, killed));
+      run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGKILL); }, killed,
+                                  dir.path("result")));
   ASSERT_TRUE(killed);
   EXPECT_EQ(run.exit_status, 128 + SIGKILL);
   const std::string result = dir.read_file("result");
@@ -734,6 +745,153 @@ TEST(RunEnvironment, AMarkerThatIsNoFileOfItsOwnIsRefused) {
   }
 }
 
+// ---- Files that are not the run's to replace ---------------------------------------------------
+
+// What a run finds in its folder where it writes, what it keeps and what it says. Links of the
+// files it writes in place (result, lunit2) are neither followed nor removed; a field file that
+// the user may not write or that a sticky folder keeps for another user stops the run before its
+// first sweep, left as it is; a replaced field file keeps its mode; a temporary that a killed run left
+// is removed; a result the user may not write stops the run, which says so without pointing to
+// it, and takes no spare of lunit2 or lunit6 that it leaves behind. (As root, another user is
+// nobody: the run is made as nobody where a row needs two users.)
+TEST(RunEnvironment, FilesThatAreNotTheRunsToReplaceAreKeptAndNamed) {
+  enum class Scene { result_link, lunit2_link, read_only_phi, private_phi, planted_temporary,
+                     others_phi_in_sticky_folder, result_of_another_user };
+  struct Case {
+    const char* what;
+    Scene scene;
+    int exit_status;
+    std::vector<std::string> said;  // in the screen output and standard error
+    bool two_users = false;
+  };
+  const std::string kept = "a file of the user's own\n";
+  const Case cases[] = {
+      {"result a link to a file elsewhere", Scene::result_link, 1,
+       {"Unable to open the called-for file", "It is a symbolic link, left as it is.",
+        "result: a symbolic link, which is neither followed nor removed"}},
+      {"lunit2 a link to a file elsewhere", Scene::lunit2_link, 1,
+       {"lunit2 in the folder ", " is a symbolic link, not a file of its own.",
+        "It is neither followed nor removed: this run stops before writing any of its files."}},
+      {"a field file the user may not write", Scene::read_only_phi, 1,
+       {"The field file phi is read-only:", "the run does not replace it.",
+        "The run stops before its first sweep."},
+       true},
+      {"a field file of mode 600", Scene::private_phi, 0, {}},
+      {"a temporary a killed run left", Scene::planted_temporary, 0, {}},
+      {"another user's field file in a sticky folder", Scene::others_phi_in_sticky_folder, 1,
+       {"The field file phi is another user's, in a folder that keeps it for them:",
+        "the run does not replace it."},
+       true},
+      {"another user's result", Scene::result_of_another_user, 1,
+       {"Unable to open the called-for file", "It is there, but may not be opened.",
+        "result: Permission denied",
+        "Error stop. The result file could not be written: see above."},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.two_users && !solver_runs_unprivileged()) continue;
+    CaseDirectory dir, elsewhere;
+    BrxdatFile file = lid_cavity(8);
+    file.run(1).set("LSWEEP", 5);
+    dir.write_brxdat(file);
+    const std::string phi = dir.settings().dump_file();
+    const std::string target = elsewhere.path("notes");
+    elsewhere.write_file("notes", kept);
+    dir.write_file(phi, kOldFields);
+    RunOptions options;
+    options.time_limit_seconds = 60;
+    switch (c.scene) {
+      case Scene::result_link: fs::create_symlink(target, dir.path("result")); break;
+      case Scene::lunit2_link: fs::create_symlink(target, dir.path("lunit2")); break;
+      case Scene::read_only_phi:
+        // Readable by all, written by nobody (but the superuser); the folder takes anyone's files.
+        fs::permissions(dir.path(phi), fs::perms::owner_read | fs::perms::group_read |
+                                           fs::perms::others_read);
+        input_readable_by_all(dir);
+        fs::permissions(dir.path(), fs::perms::all);
+        as_unprivileged_user(options);
+        break;
+      case Scene::private_phi:
+        fs::permissions(dir.path(phi), fs::perms::owner_read | fs::perms::owner_write);
+        break;
+      case Scene::planted_temporary: dir.write_file(phi + ".AbC123.partial", kOldFields); break;
+      case Scene::others_phi_in_sticky_folder:
+        // Writable by all, as the folder is, but the folder's sticky bit keeps it for its owner.
+        open_to_all(dir.path(phi));
+        input_readable_by_all(dir);
+        fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+        as_unprivileged_user(options);
+        break;
+      case Scene::result_of_another_user:
+        for (const char* f : {"result", "lunit2", "lunit6"}) dir.write_file(f, kOldFields);
+        input_readable_by_all(dir);
+        fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+        as_unprivileged_user(options);
+        break;
+    }
+    const SolverRun run = run_solver(dir, options);
+    fs::permissions(dir.path(), fs::perms::all);
+    const std::string said = run.out + run.err;
+    EXPECT_EQ(run.exit_status, c.exit_status) << said;
+    for (const std::string& line : c.said) EXPECT_TRUE(contains(said, line)) << line << "\n" << said;
+    // Nothing is written through a link; a run that stops keeps the old fields.
+    EXPECT_EQ(read_text_file(target), kept);
+    EXPECT_EQ(contains(said, "Field variables saved"), c.exit_status == 0) << said;
+    if (c.exit_status != 0) {
+      EXPECT_EQ(dir.read_file(phi), kOldFields);
+    }
+    switch (c.scene) {
+      case Scene::result_link:
+      case Scene::lunit2_link:
+        EXPECT_TRUE(fs::is_symlink(dir.path(c.scene == Scene::result_link ? "result" : "lunit2")));
+        EXPECT_FALSE(dir.has_file("lu2spare"));
+        break;
+      case Scene::read_only_phi:
+        EXPECT_FALSE(contains(dir.read_file("result"), "INTEGRATION OF EQUATIONS BEGINS"));
+        break;
+      case Scene::private_phi:
+        EXPECT_NE(dir.read_file(phi), kOldFields);
+        EXPECT_EQ(fs::status(dir.path(phi)).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        break;
+      case Scene::planted_temporary:
+        EXPECT_FALSE(dir.has_file(phi + ".AbC123.partial"));
+        break;
+      case Scene::others_phi_in_sticky_folder:
+        EXPECT_FALSE(contains(dir.read_file("result"), "INTEGRATION OF EQUATIONS BEGINS"));
+        break;
+      case Scene::result_of_another_user:
+        EXPECT_EQ(dir.read_file("result"), kOldFields);
+        EXPECT_FALSE(contains(said, "See message in RESULT")) << said;
+        EXPECT_FALSE(dir.has_file("lu2spare"));
+        EXPECT_FALSE(dir.has_file("lu6spare"));
+        break;
+    }
+  }
+}
+
+// A folder whose path is longer than the system takes in one name (4 096 characters): the run
+// reaches its files by names within the folder, and writes its field file whole there.
+TEST(RunEnvironment, AFolderOfALongPathTakesTheRunsFields) {
+  CaseDirectory dir;
+  BrxdatFile file = lid_cavity(8);
+  file.run(1).set("LSWEEP", 5);
+  dir.write_brxdat(file);
+  const std::string deep = std::string(200, 'd');
+  // The shell goes down a folder at a time (the whole path would not do for one call), copies
+  // the case there and runs the solver, "$0"; the field file must be there whole, no temporary
+  // beside it. The shell removes the folders again (rm takes them a name at a time).
+  const std::string script =
+      "set -e; for i in $(seq 1 22); do mkdir " + deep + "; cd " + deep + "; done; "
+      "cp \"$1/brxdat\" .; set +e; \"$0\"; ran=$?; "
+      "test -f phi && ! ls ./*.partial 2>/dev/null; kept=$?; "
+      "cd \"$1\" && rm -rf " + deep + "; exit $(( ran != 0 ? ran : kept ))";
+  const SolverRun run =
+      run_program("/bin/bash", {"-c", script, solver_binary(), dir.path()}, dir.path(), 120);
+  EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+}
+
 // A folder removed while the run was about to start in it is named by the path it had.
 TEST(RunEnvironment, ARemovedFolderIsNamedAsRemoved) {
   CaseDirectory dir;
@@ -1042,7 +1200,9 @@ TEST(RunEnvironment, ARunEndsInOrderAtItsEnvironmentsEdges) {
       }
       case Scene::early_signal: {
         dir.write_file(phi, kOldFields);
-        dir.write_brxdat(file);
+        // A run that goes on for minutes: the signal finds it going, however late a busy machine
+        // sends it.
+        dir.write_brxdat(endless_cavity());
         bool caught_first = false, sent = false;
         RunOptions options;
         options.when_started = [&](pid_t pid) {

@@ -9,6 +9,9 @@
 #include "control/env/clocks.hpp"
 #include "control/run_summary.hpp"
 #include "control/startup_case.hpp"
+#include "support/case_directory.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -115,6 +118,39 @@ TEST_F(RunSummary, DistillationCheck) {
   all.push_back("IRUN=   1,LIBRARY REF.=   0   F-ARRAY OVERWRITTEN");
   expect_lines(all);
   EXPECT_FALSE(has_line(printed(), "EX(W1")) << "W1's mean leaves out its last slab";
+}
+
+// The distillation file of whole runs: reference 30 with a negative unit in brxcon is written on
+// the unit's absolute value, and a check that fails terminates the run (exit status 2) after its
+// listing; with a positive unit the listing alone; a check that holds is one "OK" line either way.
+TEST(DistillationFile, ANegativeUnitTerminatesTheRunWhoseCheckFails) {
+  struct Case {
+    const char* what;
+    int unit;
+    double tolerance;
+    int exit_status;
+    const char* line;  // in the distillation file
+  };
+  const Case cases[] = {{"negative unit, check fails", -30, 1.0e-6, 2, "CHECK"},
+                        {"positive unit, check fails", 30, 1.0e-6, 0, "CHECK"},
+                        {"negative unit, check holds", -30, 1.0e6, 0, "OK"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseDirectory dir;
+    dir.set_reference({.iref = 30, .name = "distil", .lu = c.unit, .iopen = 3});
+    BrxdatFile file = lid_cavity(8);
+    file.run(1).set("LSWEEP", 5).set("DISTIL", true).set("DSTTOL", c.tolerance);
+    file.run(1).variable("U1").set("IPRN", 2).set("EX", 0.0);
+    dir.write_brxdat(file);
+    const SolverRun run = run_solver(dir, 60);
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
+    ASSERT_TRUE(dir.has_file("distil")) << run.out;
+    const std::string distil = dir.read_file("distil");
+    EXPECT_NE(distil.find(c.line), std::string::npos) << distil;
+    if (c.exit_status == 2) {
+      EXPECT_NE(distil.find("CALCULATED  EXPECTED"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(RunSummary, GridPrintGivesThePrintRangesBack) {

@@ -86,6 +86,15 @@ TEST_F(StorageRequests, GxmakeOneWordOverTheLimitHandsOutNothing) {
                          " in F: the run's NFMAX is the limit"));
 }
 
+// A limit of more than eight digits (the array under a memory limit of a few GB) is printed whole.
+TEST_F(StorageRequests, TheReportPrintsALargeLimitWhole) {
+  NFMAX = 262144000;
+  NFTOT = NFMAX - 1;
+  int32_t l0 = 0;
+  EXPECT_THROW(GXMAKE(l0, 2, "OVER"), RunStop);
+  EXPECT_TRUE(window_has("   nfdim=262144000"));
+}
+
 // What the report adds after the factor: the words needed and how F gets them, by what set its
 // ceiling: a round size at or above them for the build's command or the settings' NFDIM=, more
 // memory under a memory limit; the build's command where the settings may not go so high.

@@ -27,6 +27,22 @@ std::string grid_file(int nx, int ny, int nz, const CornerFunction& corner) {
   return text;
 }
 
+std::string grid_file_along(std::string_view axes, int nx, int ny, int nz,
+                            const CornerFunction& corner) {
+  std::array<std::size_t, 3> to{};  // to[a]: the new axis of old axis a
+  for (std::size_t a = 0; a < 3; ++a) to[a] = std::string_view("XYZ").find(axes.at(a));
+  const std::array<int, 3> counts{nx, ny, nz};
+  std::array<int, 3> turned{};
+  for (std::size_t a = 0; a < 3; ++a) turned[to[a]] = counts[a];
+  return grid_file(turned[0], turned[1], turned[2], [&](int i, int j, int k) {
+    const std::array<int, 3> index{i, j, k};
+    const std::array<double, 3> at = corner(index[to[0]], index[to[1]], index[to[2]]);
+    std::array<double, 3> out{};
+    for (std::size_t a = 0; a < 3; ++a) out[to[a]] = at[a];
+    return out;
+  });
+}
+
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
@@ -51,9 +67,9 @@ BrxdatFile bfc_cavity(int n, double degrees) {
   return file;
 }
 
-CaseFiles bfc_cavity_files(int n, double degrees) {
+CaseFiles bfc_cavity_files(int n, double degrees, std::string_view axes) {
   const double t = degrees * kPi / 180.0, c = std::cos(t), s = std::sin(t);
-  return {{"xyz", grid_file(n, n, 1, [=](int i, int j, int k) {
+  return {{"xyz", grid_file_along(axes, n, n, 1, [=](int i, int j, int k) {
              const double x = double(i - 1) / n, y = double(j - 1) / n;
              return std::array<double, 3>{c * x - s * y, s * x + c * y, double(k - 1)};
            })}};

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "support/brxdat_writer.hpp"
 #include "support/cvd_cases.hpp"
@@ -14,12 +15,16 @@ namespace braxo::testing_support {
 // gives corner (i, j, k), 1-based, as {x, y, z}.
 using CornerFunction = std::function<std::array<double, 3>(int i, int j, int k)>;
 std::string grid_file(int nx, int ny, int nz, const CornerFunction& corner);
+// The same grid laid along other axes (BrxdatRun::laid_along): its x, y and z directions, of
+// corners and of coordinates alike, become the axes named by `axes`.
+std::string grid_file_along(std::string_view axes, int nx, int ny, int nz,
+                            const CornerFunction& corner);
 
 // lid_cavity on an n x n body-fitted grid: the unit square turned by `degrees` about the origin
 // (0: the axis-aligned box), non-orthogonal terms on, the Cartesian velocities UCRT and VCRT
 // stored.
 BrxdatFile bfc_cavity(int n = 64, double degrees = 30.0);
-CaseFiles bfc_cavity_files(int n = 64, double degrees = 30.0);
+CaseFiles bfc_cavity_files(int n = 64, double degrees = 30.0, std::string_view axes = "XYZ");
 
 // The lid-driven cavity of examples/lid_cavity solved by the collocated method on an n x n
 // body-fitted grid (bfc_cavity_files(n, degrees), wavy_cavity_files): the Cartesian components UC1,

@@ -592,6 +592,100 @@ BrxdatRun& BrxdatRun::xcyclic_offsets(std::vector<float> offsets) {
   return *this;
 }
 
+namespace {
+
+// The named words of the three directions, x, y, z in order.
+constexpr std::array<std::string_view, 3> kAxisWords[] = {
+    {"NX", "NY", "NZ"},          {"XULAST", "YVLAST", "ZWLAST"}, {"ISOLX", "ISOLY", "ISOLZ"},
+    {"IXMON", "IYMON", "IZMON"}, {"NXPRIN", "NYPRIN", "NZPRIN"}, {"IXPRF", "IYPRF", "IZPRF"},
+    {"IXPRL", "IYPRL", "IZPRL"}, {"NXFR1", "NYFR1", "NZFR1"}};
+// Patch types by direction: x, y, z.
+constexpr std::array<std::string_view, 3> kAxisPatchTypes[] = {
+    {"EAST", "NORTH", "HIGH"},    {"WEST", "SOUTH", "LOW"},   {"EWALL", "NWALL", "HWALL"},
+    {"WWALL", "SWALL", "LWALL"}, {"FREEE", "FREEN", "FREEH"}, {"LINVLX", "LINVLY", "LINVLZ"}};
+// Variables named for their direction, x, y, z.
+constexpr std::array<std::string_view, 3> kAxisNames[] = {
+    {"U1", "V1", "W1"}, {"U2", "V2", "W2"}, {"UC1", "VC1", "WC1"}, {"UCRT", "VCRT", "WCRT"}};
+
+// Word `into` of `to` takes the value of word `from` of `source`: words of one block.
+void copy_word(RunBlocks& to, const NamedWord& into, const RunBlocks& source, const NamedWord& from) {
+  if (into.block != from.block) fail(describe(into) + " and " + describe(from) + " lie in two blocks");
+  if (from.block == "IDAT") {
+    to.IDAT[static_cast<std::size_t>(into.index)] = source.IDAT[static_cast<std::size_t>(from.index)];
+  } else if (from.block == "RDAT") {
+    to.RDAT[static_cast<std::size_t>(into.index)] = source.RDAT[static_cast<std::size_t>(from.index)];
+  } else {
+    fail(describe(from) + " is not an IDAT or RDAT word");
+  }
+}
+
+// The number of a velocity component (3..8) laid along other axes; other numbers stay.
+int turned_variable(int n, const std::array<int, 3>& to) {
+  if (n < 3 || n > 8) return n;
+  const int axis = (n - 3) / 2, phase = (n - 3) % 2;
+  return 3 + 2 * to[static_cast<std::size_t>(axis)] + phase;
+}
+
+}  // namespace
+
+BrxdatRun BrxdatRun::laid_along(std::string_view axes) const {
+  std::array<int, 3> to{};  // to[a]: the new axis of old axis a
+  if (axes.size() != 3) fail("laid_along takes three axes, \"" + std::string(axes) + "\"");
+  for (std::size_t a = 0; a < 3; ++a) {
+    const std::size_t t = std::string_view("XYZ").find(axes[a]);
+    if (t == std::string_view::npos || axes.substr(0, a).find(axes[a]) != std::string_view::npos)
+      fail("laid_along takes each of X, Y, Z once, \"" + std::string(axes) + "\"");
+    to[a] = static_cast<int>(t);
+  }
+  BrxdatRun r = *this;
+  for (const auto& words : kAxisWords) {
+    for (std::size_t a = 0; a < 3; ++a) {
+      const NamedWord& from = named(words[a]);
+      const NamedWord& into = named(words[static_cast<std::size_t>(to[a])]);
+      copy_word(r.blocks_, into, blocks_, from);
+      if (from.block == "IDAT" && into.block == "IDAT")
+        r.idat_set_[static_cast<std::size_t>(into.index)] = idat_set_[static_cast<std::size_t>(from.index)];
+    }
+  }
+  for (std::size_t a = 0; a < 3; ++a) r.fractions_[static_cast<std::size_t>(to[a])] = fractions_[a];
+
+  for (PatchData& p : r.patches_) {
+    const int type = static_cast<int>(p.record[1]);
+    for (const auto& types : kAxisPatchTypes)
+      for (std::size_t a = 0; a < 3; ++a)
+        if (type >= 1 && type <= static_cast<int>(std::size(kPatchTypes)) &&
+            kPatchTypes[static_cast<std::size_t>(type) - 1] == types[a])
+          p.record[1] = static_cast<float>(patch_type_code(types[static_cast<std::size_t>(to[a])]));
+    const std::array<float, 10> old = p.record;
+    for (std::size_t a = 0; a < 3; ++a) {
+      const std::size_t t = static_cast<std::size_t>(to[a]);
+      p.record[2 + 2 * t] = old[2 + 2 * a];
+      p.record[3 + 2 * t] = old[3 + 2 * a];
+    }
+  }
+
+  r.variables_.clear();
+  for (const auto& [number, settings] : variables_) {
+    VariableSettings v = settings;
+    v.data_.number = turned_variable(number, to);
+    const Text4 name = v.data_.NAME;
+    for (const auto& names : kAxisNames)
+      for (std::size_t a = 0; a < 3; ++a)
+        if (name == names[a]) v.data_.NAME = names[static_cast<std::size_t>(to[a])];
+    r.variables_.emplace(v.data_.number, v);
+  }
+  for (CovalEntry& c : r.covals_) c.variable = turned_variable(c.variable, to);
+  for (std::string& line : r.named_data_) {
+    // A scheme's item names its variable by number: INLCSnnn.
+    if (line.compare(0, 6, "SCHEME") != 0 || line.compare(10, 5, "INLCS") != 0) continue;
+    const int n = std::atoi(line.substr(15, 3).c_str());
+    char number[4];
+    std::snprintf(number, sizeof number, "%03d", turned_variable(n, to));
+    line.replace(15, 3, number);
+  }
+  return r;
+}
+
 WrittenRun BrxdatRun::compose(int position, int run_count) const {
   WrittenRun w;
   w.blocks = blocks_;

@@ -99,6 +99,7 @@ class VariableSettings {
   VariableSettings& assign(std::string_view array, const Value& value);
   VariableData data_;
   bool offsets_set_ = false;
+  friend class BrxdatRun;  // laid_along renumbers and renames
 };
 
 // Cell and time-step ranges of a patch (the words 3..10 of its record).
@@ -204,6 +205,14 @@ class BrxdatRun {
   BrxdatRun& bfc_switches(const std::array<bool, 13>& switches);
   // The x-cyclic offsets, one per slab (all 0 unless given).
   BrxdatRun& xcyclic_offsets(std::vector<float> offsets);
+
+  // The run laid along other axes: its x, y and z directions become the axes named by `axes`
+  // ("YZX": x along y, y along z, z along x). Cell counts, extents, fractions, the directional
+  // settings (solver, print and monitor ranges), patch types and extents, and the velocity
+  // components follow: by number (U1, V1, W1 and the second phase's, with their COVALs and
+  // SCHEME entries) and by name within the families U1 V1 W1, U2 V2 W2, UC1 VC1 WC1, UCRT VCRT
+  // WCRT. A body-fitted run's grid file is the caller's to turn.
+  BrxdatRun laid_along(std::string_view axes) const;
 
   // The run as run `position` of a file of `run_count` runs carries it.
   WrittenRun written(int position = 1, int run_count = 1) const;

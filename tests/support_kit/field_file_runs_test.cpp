@@ -1,8 +1,8 @@
 // The field files of whole runs, read back by the solver's restart and by independent readers
 // written here in Python: PHI packed by the number compression when qelm.ini asks for it, and
 // PHIDA in records of LENREC values, 4 bytes each, as the installation's CONFIG gives them.
-// The readers follow docs/field-files.md, which names these tests: a change of the file's layout
-// changes the document, these readers and the solver together.
+// The readers follow docs/field-files.md: a change of the file's layout changes the document,
+// these readers and the solver together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -264,6 +264,54 @@ std::vector<std::vector<double>> plain_fields(const std::string& text, int nphi,
 // and NBYT=4 and its references LENREC*NBYT: records of 400 bytes holding 100 values. Python
 // reads the header and the fields at those offsets, equal to the text file of the same run; a
 // restart reads the file back and writes it again byte for byte.
+// tools/field-values reads what it can read as a field file and nothing else: a direct-access
+// file, a file cut inside its fields, a packed line whose code belongs to no template and a
+// variable the file holds no field of each end it with status 1 and one line saying why, and
+// nothing on standard output (no figure is made of values it could not read).
+TEST(FieldFileRuns, FieldValuesStopsNamingWhatItCannotRead) {
+  CaseDirectory direct, plain, packed;
+  direct.set_prefix("PHIDA", "T");
+  packed.set_qelm("[Compression]", "Compress", "ON");
+  for (const CaseDirectory* dir : {&direct, &plain, &packed})
+    ASSERT_EQ(run_case(*dir, small_cavity()).exit_status, 0);
+  const std::vector<std::string> lines = plain.read_lines("phi");
+  std::string cut;
+  for (std::size_t k = 0; k < 30; ++k) cut += lines[k] + "\n";
+  plain.write_file("cut", cut);
+  std::vector<std::string> packed_lines = packed.read_lines("phi");
+  ASSERT_GT(packed_lines.size(), 20u);
+  packed_lines[20] = "~~" + packed_lines[20];
+  std::string corrupt;
+  for (const std::string& l : packed_lines) corrupt += l + "\n";
+  packed.write_file("corrupt", corrupt);
+  struct Case {
+    std::string file;
+    const char* variable;
+    std::string why;
+  };
+  const Case cases[] = {
+      {direct.path("phida"), "U1", "line 2 holds no six logicals: a direct-access file (phida)"},
+      {plain.path("cut"), "U1", "the file ends at line 30, before its fields do."},
+      {packed.path("corrupt"), "U1", "line 21 is no packed line: \"~~\" is no code."},
+      {plain.path("phi"), "T1", "the file holds no field of T1."},
+  };
+  const std::string tool = std::string(BRAXO_SOURCE_TREE) + "/tools/field-values";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const SolverRun run = run_program(tool, {c.file, c.variable}, ".", 30);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("field-values: " + c.file + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+  }
+  // The packed file gives the plain file's values.
+  const SolverRun from_plain = run_program(tool, {plain.path("phi"), "U1", "V1"}, ".", 30);
+  const SolverRun from_packed = run_program(tool, {packed.path("phi"), "U1", "V1"}, ".", 30);
+  EXPECT_EQ(from_plain.exit_status, 0) << from_plain.err;
+  EXPECT_EQ(from_packed.out, from_plain.out);
+  EXPECT_EQ(text_lines(from_plain.out).size(), 65u);
+}
+
 TEST(FieldFileRuns, PhidaRecordsHoldLenrecValuesOfFourBytes) {
   BRAXO_NEEDS_PYTHON();
   CaseDirectory direct;

@@ -29,6 +29,7 @@
 #include "support/cylinder_cutcell_case.hpp"
 #include "support/duct_cases.hpp"
 #include "support/example_files.hpp"
+#include "support/test_readers.hpp"
 #include "support/fine_grid_cases.hpp"
 #include "support/formula_cases.hpp"
 #include "support/kinetics_cases.hpp"
@@ -94,7 +95,7 @@ const ExampleCase kExamples[] = {
     {"radiation_plates", radiation_plates,
      0xee0d373461d5b306ull, 0xb6a57ee79684a7d6ull, nullptr, false, "CCN"},
     {"nox_zeldovich", [] { return nox_box(); },
-     0x3e90f2861649bfabull, 0x8480d36da4135fb9ull},
+     0x1e970b60725b8ea7ull, 0xc3b348ea2ba6815cull},
     {"particle_channel", [] { return particle_channel(); },
      0xc33e9eecd429d364ull, 0xbff35b317ee122dcull},
     {"cvd_film", [] { return cvd_film(); },
@@ -151,20 +152,19 @@ const ExampleCase kExamples[] = {
     {"rsm_channel", [] { return rsm_channel(); },
      0xe6721636abd501d0ull, 0x24842176ea3f5366ull},
     {"settling_column", [] { return settling_column(); },
-     0xa74c4e33fd6cb4c7ull, 0x45dc0c5d14e871b4ull, nullptr, false, "N"},
+     0x21ff728e12c48226ull, 0x54125f670b93da19ull, nullptr, false, "N"},
     {"two_fluid_column", [] { return two_fluid_column(); },
-     0xdcf7e92bfa0d246dull, 0xf33168e1c1789f3bull},
+     0xb35ed3662d75d34cull, 0x809ac8ea66357b5dull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
-     0x7e8bd7c5252a3ae9ull, 0x776b69047ab071c6ull, liquid_height_tank_files},
+     0x0f5676e2fb216cf8ull, 0x6396580db4cc5331ull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
-     0xd4d56bf2ef3c5099ull, 0x687db081e8fbceb9ull, sloshing_tank_files, true, "N"},
+     0x1814623a073b9bf6ull, 0xfe14242b9ac77fdaull, sloshing_tank_files, true, "N"},
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
      0x691cc1dc6d0d9070ull, 0x3f35116cecc00c43ull,
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }},
-    // Run 2's step 73 leaves F2's one-cell balance, its residual, beyond 1E-3 of what the step
-    // changes: not converged (README).
+    // Two of run 2's steps end on residuals that stopped changing, not converged (README).
     {"mfm_mixing", mfm_mixing,
-     0xe7613ac15827fc94ull, 0x4fda41e79f757bf8ull, nullptr, false, "PN"},
+     0x3011e6e0206e16a3ull, 0x0d063a1c54c98bf7ull, nullptr, false, "PN"},
     {"condenser_bundle", condenser_bundle,
      0x3b71337c31f0c61bull, 0xd186c0b71a019a03ull, nullptr, true, "E"},
     {"fgem_conduction", fgem_conduction,
@@ -924,6 +924,100 @@ TEST(LaminarExamples, PlaneChannelDevelopsIntoPoiseuilleFlow) {
                       nett("H1", "UPPER");
   EXPECT_NEAR(heat, 0.0, 1.0e-6) << "energy balance";
 }
+
+// ---- The field file of every example, read back as documented ----------------------------------
+
+// The example's file with its runs cut short: three sweeps, two time steps (as their own
+// continuation cuts them), enough for a field file of every block the example writes.
+BrxdatFile cut_short(const ExampleCase& c) {
+  BrxdatFile file = c.compose();
+  for (int r = 1; r <= file.run_count(); ++r) {
+    BrxdatRun& run = file.run(r);
+    run.set("LSWEEP", std::min(run.get_integer("LSWEEP"), 3));
+    const int fstep = std::max(run.get_integer("FSTEP"), 1), lstep = run.get_integer("LSTEP");
+    if (!run.get_logical("STEADY") && lstep > fstep + 1) {
+      const std::vector<float> times = run.written().fractions[3];
+      run.set("LSTEP", fstep + 1).fractions('T', times);
+    }
+  }
+  return file;
+}
+
+// The text field file of every example, plain and packed, read by tests/tools/field_file_reader.py,
+// which follows docs/field-files.md alone: every block reads and nothing is left after the last;
+// the packed file unpacks, line for line, to the plain file of the same run; the reader's fields
+// are the kit's. tools/field-values reads the packed file as the plain one.
+class FieldFileOfEveryExample : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(FieldFileOfEveryExample, ReadsBackAsDocumented) {
+  BRAXO_NEEDS_PYTHON();
+  const ExampleCase& c = GetParam();
+  if (kSanitizedBuild && !cheap_example(c.name)) GTEST_SKIP() << "run in the plain build";
+  BrxdatFile file = cut_short(c);
+  BrxdatRun& last = file.run(file.run_count());
+  const std::string grid = "grid " + std::to_string(last.get_integer("NX")) + " " +
+                           std::to_string(last.get_integer("NY")) + " " +
+                           std::to_string(last.get_integer("NZ"));
+  const std::string reader = std::string(BRAXO_SOURCE_TREE) + "/tests/tools/field_file_reader.py";
+  const std::string field_values = std::string(BRAXO_SOURCE_TREE) + "/tools/field-values";
+  std::vector<std::string> plain_lines;
+  std::map<bool, std::string> blocks, tool_values;
+  for (const bool packed : {false, true}) {
+    SCOPED_TRACE(packed ? "packed" : "plain");
+    CaseDirectory dir;
+    write_example_files(dir, c.name);
+    dir.set_qelm("[Compression]", "Compress", packed ? "ON" : "OFF");
+    dir.write_brxdat(file);
+    const SolverRun run = run_solver(dir, 300);
+    const std::string phi = dir.settings().dump_file();
+    ASSERT_TRUE(dir.has_file(phi)) << run.out << run.err;
+    const SolverRun read = run_program(
+        "/usr/bin/python3", {reader, dir.path(phi), "--plain-lines", dir.path("plain")},
+        dir.path(), 60);
+    ASSERT_EQ(read.exit_status, 0) << read.err;
+    const std::vector<std::string> said = text_lines(read.out);
+    ASSERT_GE(said.size(), 2u) << read.out;
+    EXPECT_EQ(said[0], grid + (packed ? " packed" : " plain"));
+    blocks[packed] = read.out.substr(read.out.find('\n'));
+    // Line 2, the header's logicals, differs in its packed flag alone.
+    std::vector<std::string> lines = dir.read_lines("plain");
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 5) + (packed ? "T" : "F"), lines[1]);
+    lines.erase(lines.begin() + 1);
+    if (packed) {
+      EXPECT_TRUE(lines == plain_lines) << "the packed file does not unpack to the plain one";
+    } else {
+      EXPECT_TRUE(lines == [&] {
+        std::vector<std::string> file_lines = dir.read_lines(phi);
+        file_lines.erase(file_lines.begin() + 1);
+        return file_lines;
+      }()) << "the reader's plain lines are not the file's";
+      plain_lines = lines;
+    }
+    // The first field held, through the tool: the sizes, then one line a cell of the main grid.
+    std::istringstream held(said[1]);
+    std::string word, first;
+    held >> word >> first;
+    ASSERT_EQ(word, "held");
+    if (first.empty()) continue;
+    const SolverRun tool = run_program(field_values, {dir.path(phi), first}, dir.path(), 60);
+    ASSERT_EQ(tool.exit_status, 0) << tool.err;
+    const std::vector<std::string> cells = text_lines(tool.out);
+    ASSERT_FALSE(cells.empty());
+    std::istringstream sizes(cells[0]);
+    int nx = 0, ny = 0, nz = 0;
+    sizes >> nx >> ny >> nz;
+    EXPECT_EQ(cells.size(), static_cast<size_t>(nx) * ny * nz + 1);
+    tool_values[packed] = tool.out;
+  }
+  EXPECT_EQ(blocks[true], blocks[false]) << "the packed file holds other blocks";
+  EXPECT_EQ(tool_values[true], tool_values[false]);
+}
+
+INSTANTIATE_TEST_SUITE_P(LaminarExamples, FieldFileOfEveryExample, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The buoyant cavity at Ra 1E4 on 20 x 20 against de Vahl Davis (1983): the mean Nusselt number
 // from the printed nett H1 source of the hot wall (the wall is 1 m high and 1 m deep, dT = 1,

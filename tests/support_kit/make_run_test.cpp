@@ -226,9 +226,11 @@ TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
 
 // run-case started a second time while its first run goes refuses the folder and leaves it
 // alone; SIGTERM to the first run-case reaches the solver, which ends its run as interrupted
-// (exit status 3) instead of running on without it.
+// (exit status 3) instead of running on without it, and run-case ends with that status. The
+// cavity of 100 x 100 cells goes on for minutes: the signal finds it running however long the
+// second run-case takes on a busy machine (24 x 24 cells settle within a second or two).
 TEST(MakeRun, RunCaseRefusesABusyFolderAndPassesSigtermOn) {
-  const ScratchTree tree("endless_cavity", fixed_sweeps_cavity(24, 1000000));
+  const ScratchTree tree("endless_cavity", fixed_sweeps_cavity(100, 1000000));
   const std::string folder = tree.run_folder("endless_cavity");
   SolverRun second;
   long solver = 0;
@@ -263,7 +265,7 @@ TEST(MakeRun, RunCaseRefusesABusyFolderAndPassesSigtermOn) {
 // as interrupted by it, and run-case says the run was interrupted, not that it stopped with an
 // error.
 TEST(MakeRun, RunCasePassesCtrlCOnAsItCame) {
-  const ScratchTree tree("endless_cavity", fixed_sweeps_cavity(24, 1000000));
+  const ScratchTree tree("endless_cavity", fixed_sweeps_cavity(100, 1000000));
   RunOptions options;
   options.time_limit_seconds = 60;
   bool sent = false;

@@ -104,7 +104,7 @@ TEST(ToolLocales, EveryToolPrintsTheCLocalesFiguresUnderAnyLocale) {
     const std::vector<std::string> said = text_lines(run.out);
     ASSERT_GE(said.size(), 3u);
     for (size_t k = said.size() - 3; k < said.size(); ++k) o.run_case += said[k] + "\n";
-    const SolverRun values = run_program(tool("field-values"), {"phi", "U1", "T1", "H1"},
+    const SolverRun values = run_program(tool("field-values"), {"phi", "U1", "V1", "H1"},
                                          case_folder, RunOptions{.environment = l.environment});
     EXPECT_EQ(values.exit_status, 0) << values.err;
     o.field_values = values.out;

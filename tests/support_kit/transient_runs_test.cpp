@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -199,6 +200,88 @@ TEST(TransientRuns, ConductionSlabFollowsItsImplicitTimeMarching) {
       ASSERT_EQ(h.size(), 20u);
       for (size_t i = 0; i < h.size(); ++i)
         EXPECT_NEAR(h[i], want[s][i], 2.0e-5 * want[s][9]) << "step " << s + 1 << " cell " << i + 1;
+    }
+  }
+}
+
+// The print of a step whose sweeps end before LSWEEP is forced at its last sweep, and like every
+// print of the fields it keeps to the steps ISTPRF..ISTPRL: with both 1, only the first step of
+// four prints, and says so once.
+TEST(TransientRuns, TheForcedPrintOfAStepKeepsToThePrintWindow) {
+  BrxdatFile file = conduction_transient(false, {0.002, 0.005, 0.010, 0.020});
+  EXPECT_EQ(convergence_notices(run_case(file).print_out), 4u);
+  file.run(1).set("ISTPRF", 1).set("ISTPRL", 1);
+  const CaseResult r = run_case(file);
+  EXPECT_EQ(convergence_notices(r.print_out), 1u);
+  EXPECT_EQ(field_print_sweeps(r.print_out).size(), 1u);
+}
+
+// One cell decaying at k = 100 /s (a VOLUME patch's linear source, coefficient 100, value 0, rho
+// 1) from 1: implicit Euler gives H1 = H1_before / (1 + k dt) each step, so every step's size
+// shows in its own factor; a stored TIMS takes the time TIM at each step's end. The rows give one
+// set of steps each way the settings can: the issue with all of them was a step near 1E-3 s
+// taken late in a run of 1000 s, or after TFIRST 999 s, which single-precision fractions and
+// times of 7 digits do not hold.
+struct Steps {
+  const char* what;
+  double tfirst;
+  std::vector<double> sizes;  // the steps asked, s
+  std::function<void(BrxdatRun&)> settings;
+};
+
+BrxdatFile decaying_cell(const Steps& s) {
+  const int steps = static_cast<int>(s.sizes.size());
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run();
+  run.title("One cell decaying");
+  run.set("LSWEEP", 20).set("SAVE", true).set("STEADY", false).set("LSTEP", steps);
+  run.set("TFIRST", s.tfirst).set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0);
+  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1).set("ZDIFAC", 1.0);
+  run.set("NPHI", 16).set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
+  run.variable(9, "R1").set("ISLN", 2).set("FIINIT", 1.0);
+  run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", 1.0).set("ITERMS", 154)
+      .set("FIINIT", 1.0);
+  run.variable(16, "TIMS").set("ISLN", 2).set("IPRN", 5).set("DTFALS", -1.0);
+  run.named_data("STORED", "TIMS", 'C', "=TIM!TSTFIN");
+  run.patch("SINK", "VOLUME", {.itl = steps});
+  run.coval("SINK", "H1", 100.0f, 0.0f);
+  s.settings(run);
+  return file;
+}
+
+TEST(TransientRuns, EachTimeStepIsTheOneAskedAndTheTimeTheirSum) {
+  const std::vector<double> late(10, 0.001);
+  std::vector<double> long_run = {999.0};
+  long_run.insert(long_run.end(), late.begin(), late.end());
+  std::vector<float> late_fractions = {0.999f};
+  for (int k = 1; k <= 10; ++k) late_fractions.push_back(0.999f + 1.0e-6f * static_cast<float>(k));
+  const Steps rows[] = {
+      {"cumulative fractions of 1000 s", 0.0, long_run,
+       [&](BrxdatRun& r) { r.set("TLAST", 1000.0).fractions('T', late_fractions); }},
+      {"pairs of 1000 s", 0.0, long_run,
+       [](BrxdatRun& r) { r.set("TLAST", 1000.0).fractions('T', {-1.0f, 0.999f, 10.0f, 1.0e-6f}); }},
+      {"cumulative fractions after TFIRST 999 s", 999.0, late,
+       [](BrxdatRun& r) {
+         std::vector<float> f;
+         for (int k = 1; k <= 10; ++k) f.push_back(0.1f * static_cast<float>(k));
+         r.set("TLAST", 999.01).fractions('T', f);
+       }},
+      {"TGRID after TFIRST 999 s", 999.0, late,
+       [](BrxdatRun& r) {
+         r.set("TLAST", static_cast<double>(r.get_real("TLPX")));
+         r.named_data("TGRID", "DT", 'C', "=0.001");
+       }},
+  };
+  for (const Steps& row : rows) {
+    SCOPED_TRACE(row.what);
+    const SteppedRun r = run_steps(decaying_cell(row));
+    ASSERT_EQ(r.steps.size(), row.sizes.size());
+    double h = 1.0, time = row.tfirst;
+    for (size_t s = 0; s < row.sizes.size(); ++s) {
+      h /= 1.0 + 100.0 * row.sizes[s];
+      time += row.sizes[s];
+      EXPECT_NEAR(r.steps[s].fields.at("H1")[0], h, 1.0e-6 * h) << "step " << s + 1;
+      EXPECT_EQ(r.steps[s].fields.at("TIMS")[0], static_cast<float>(time)) << "step " << s + 1;
     }
   }
 }

@@ -155,7 +155,7 @@ const RecordSpec kRecords[] = {
      "always", [](const WrittenRun& w) { return idat(w, "NYFR1"); }},
     {"32", "the z fractions: the high face of each slab over `ZWLAST`", REALS, 6, "`NZFR1`",
      "always", [](const WrittenRun& w) { return idat(w, "NZFR1"); }},
-    {"33", "the time fractions: the end of each step from `TFIRST`, over `TLAST` - `TFIRST`", REALS, 6, "`NTFR1`",
+    {"33", "the time fractions: the end of each step from `TFIRST` over `TLAST` - `TFIRST`, or pairs of a count and a size (Time steps)", REALS, 6, "`NTFR1`",
      "the run is transient: not `STEADY`, and an `IOPTN` that leaves it so (2, 4, 6, 8, 11, 13, "
      "15 and 17 make it steady: no record 33 then, whatever `STEADY` says)",
      [](const WrittenRun& w) {

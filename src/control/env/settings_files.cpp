@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -95,6 +96,18 @@ bool read_i10(std::string_view field, int32_t& value) {
   value = 0;
   return recio::read_internal(field.substr(0, std::min<std::size_t>(field.size(), 10)), "(I10)",
                               {value}) == recio::IO_OK;
+}
+
+// A count of words written as decimal digits, or -1 for a text that is none (empty, a sign,
+// other characters); a count beyond any work array's reads as the largest int64_t.
+int64_t whole_word_count(std::string_view text) {
+  if (text.empty()) return -1;
+  int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value > (INT64_MAX - 9) / 10 ? INT64_MAX : value * 10 + (c - '0');
+  }
+  return value;
 }
 
 const ProgramRow& program_row() { return PROGRAM_TABLE[settings_program]; }
@@ -192,17 +205,21 @@ void config_key(const SettingsLine& line, int32_t lineno) {
     return;
   }
   if (S.starts_with("NFDIM=")) {
-    c.NFDIM = KEYINT(S, L, 6);
     // The work array's ceiling may only be lowered here: F is reserved at the build's as the
-    // program starts.
-    if (c.NFDIM < NFDIM_SMALLEST || c.NFDIM > NFDIM_BUILD) {
-      settings_stop({" NFDIM=" + std::to_string(c.NFDIM) + " on line " +
-                         std::to_string(lineno) + " of the CONFIG file " +
-                         std::string(prefix_settings.CONFIG.trimmed()) + ":",
-                     " the work array's ceiling must be from " + std::to_string(NFDIM_SMALLEST) +
-                         " to " + std::to_string(NFDIM_BUILD) + " words,",
+    // program starts. The value is taken whole, so that a number beyond the integer range or
+    // with text after it gets the same words as one outside the range.
+    const std::string_view text = L > 6 ? S.substr(6, static_cast<std::size_t>(L - 6)) : "";
+    const int64_t words = whole_word_count(text);
+    if (words < NFDIM_SMALLEST || words > NFDIM_BUILD) {
+      settings_stop({" NFDIM=" + std::string(text) + " on line " + std::to_string(lineno) +
+                         " of the CONFIG file " + std::string(prefix_settings.CONFIG.trimmed()) +
+                         ":",
+                     " the work array's ceiling must be a whole number of words from " +
+                         std::to_string(NFDIM_SMALLEST) + " to " + std::to_string(NFDIM_BUILD) +
+                         ",",
                      " this build's (BRAXO_NFDIM)."});
     }
+    c.NFDIM = static_cast<int32_t>(words);
     return;
   }
   if (settings_program == 1) {

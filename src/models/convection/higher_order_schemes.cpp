@@ -16,6 +16,7 @@
 #include "models/convection/higher_order_limiters.hpp"
 #include "rundata/call_points.hpp"
 #include "rundata/layout/layout_passes.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
@@ -350,6 +351,11 @@ void set_up() {
   if (NY > 1)
     for (const int32_t* w : {&KXYDYG, &KXYDY, &IANY}) MAKE(LB[layout::kword(*w)]);
   if (NZ > 1) MAKE(LB[layout::kword(IAHZ)]);
+  // The z sweep reads two slabs below and above a face: where the fields lie on the scratch
+  // file, the work array must hold those too.
+  bool any_scheme = false;
+  for (int32_t i = 3; i <= NPHI && i <= MAX_NPHI; ++i) any_scheme = any_scheme || S.NSCHEM[i] != 0;
+  if (any_scheme && NZ > 1 && !PARAB) SLABS_BESIDE = std::max(SLABS_BESIDE, 2);
   S.conv = NAMTLX == "CONV" && UCONV;
   make_kept_corrections();
 }

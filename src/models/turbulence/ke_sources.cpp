@@ -366,6 +366,14 @@ void value(const Call& c) {
 
 }  // namespace
 
+void check_ke_source_patch(const FixedText<8>& patch) {
+  if (TURBON) return;
+  model_stop("KESO patch " + trimmed_name(patch.view()) +
+                 ": the k-e sources read the turbulent viscosity of the k-e model, but ENUT is "
+                 "0 (no turbulence model).",
+             "Set ENUT to the k-e model's TLPX5, or remove the patch.");
+}
+
 void GXKESO(int32_t vist, int32_t len1, int32_t visl, float fixval) {
   NAMSUB = "GXKESO";
   const int32_t nc = ISC - SOURCE_COEFFICIENT, nv = ISC - SOURCE_VALUE;

@@ -11,8 +11,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/word_types.hpp"
+
 namespace braxo {
 
+// A "KESO" patch asks for the k-e model's sources, which read its turbulent viscosity: a run
+// without one (ENUT 0) stops at its start, naming the patch and ENUT.
+void check_ke_source_patch(const FixedText<8>& patch);
 // vist, len1, visl: storage numbers of nu_t, the length scale and the laminar viscosity;
 // fixval the special value FIXVAL. Acts at the sections of coefficient and value TLPX4.
 void GXKESO(int32_t vist, int32_t len1, int32_t visl, float fixval);

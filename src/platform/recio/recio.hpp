@@ -118,8 +118,9 @@ struct OpenOptions {
   // Written whole: the writes go to a temporary file of this connection's own beside the named
   // one (the file's name, a dot, six letters or digits and WHOLE_FILE_SUFFIX), which takes the
   // file's name only in commit_unit, after a complete, flushed and checked write. Until then the
-  // named file stays as it was; a close without commit_unit, a failed commit, close_all_units and
-  // the end of the process remove the temporary. Status Unknown or Replace (the file is written
+  // named file stays as it was; a close without commit_unit, a failed write at the commit,
+  // close_all_units and the end of the process remove the temporary (file_places.hpp: one that is
+  // complete but cannot take its name is kept). Status Unknown or Replace (the file is written
   // afresh either way), or New (the file must not exist yet). Connections that write one file at
   // once (two processes whose names lead to the same file) each write their own temporary, and
   // the file is the complete file of the last commit. The temporary is held locked while it is
@@ -142,7 +143,8 @@ inline constexpr int MAX_UNIT = 999;      // valid units are 0..MAX_UNIT
 // removes its name at once, so that it vanishes with the process however that ends (the unit
 // keeps the name for its messages). The names /dev/stdin,
 // /dev/stdout and /dev/stderr connect the process's own streams, as connect_standard does.
-// Direct access needs recl > 0; recl is ignored for sequential files.
+// Direct access needs recl > 0; recl is ignored for sequential files. A file written in place is
+// never one a symbolic link names (file_places.hpp).
 //
 // A file may be connected to several units at once, for reading: every unit has its own
 // position, and a write on any of them is IO_WRONG_ACCESS while the file is shared. Opening a
@@ -159,8 +161,9 @@ int close_unit(int unit, CloseDisposal disposal = CloseDisposal::Default);
 // opening replaces: the file a message names when the opening fails.
 std::string scratch_file_pattern();
 // Ends a connection that writes whole: what was written is flushed and synced to the file
-// system, the unit is closed and the temporary takes the file's name. Any failure (also of an
-// earlier write) removes the temporary, leaves the named file as it was and gives the status.
+// system, the unit is closed and the temporary takes the file's name and permissions. A failure
+// (also of an earlier write) leaves the named file as it was and gives the status; the temporary
+// is removed, unless it is complete and only its renaming failed (file_places.hpp).
 // Any other connection is closed with Keep, with close_unit's status.
 int commit_unit(int unit);
 // Closes every connected unit, flushing what was written (an immediate stop of the program does

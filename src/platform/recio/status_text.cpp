@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/recio/recio.hpp"
+#include "platform/recio/file_places.hpp"
 
 namespace braxo::recio {
 
@@ -26,6 +27,7 @@ const char* status_text(int status) {
     case IO_SYSTEM_ERROR: return "system error";
     case IO_BAD_RECORD: return "corrupted record";
     case IO_RECORD_TOO_LONG: return "a line longer than 1048576 characters";
+    case IO_SYMBOLIC_LINK: return "a symbolic link, which is neither followed nor removed";
     default: return "unknown status";
   }
 }

@@ -35,9 +35,14 @@ struct Unit {
   dev_t device = 0;
   ino_t inode = 0;
   // Written whole, not yet committed: the temporary being written and the file it is to become,
-  // both as absolute paths (the working directory may change before the commit).
+  // both as absolute paths for the messages, and their names within their folder, which
+  // `folder` holds open: the commit and the removal go through it, so that they reach the same
+  // files however long the folder's path and whatever the working directory has become.
   std::string temp_path;
   std::string target_path;
+  std::string temp_name;
+  std::string target_name;
+  int folder = -1;
   // A second descriptor of the temporary, whose lock (flock) marks it as being written until it
   // has taken its name or been removed, also past the close of the stream.
   int temp_lock = -1;

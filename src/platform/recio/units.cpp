@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/recio/recio.hpp"
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/unit_table.hpp"
 #include "platform/sys/sys.hpp"
 
@@ -38,6 +39,9 @@ bool valid_unit(int unit) { return unit >= 0 && unit <= MAX_UNIT; }
 
 // Per-process: the error number of the latest failed system call of this layer.
 int latest_system_error = 0;
+
+// Per process: the temporary that the latest commit kept whole, as it could not take its name.
+std::string kept_whole_temporary;
 
 int status_from_errno(int error) {
   system_failure(error);
@@ -185,12 +189,45 @@ int open_whole_temporary(const OpenOptions& options, const std::string& target, 
   return -1;
 }
 
-// A temporary given up: removed, then its lock released.
-void discard_temporary(Unit& u) {
-  if (!u.temp_path.empty()) ::unlink(u.temp_path.c_str());
+// The temporary's lock and folder released (the temporary itself stays as it is).
+void release_temporary(Unit& u) {
   u.temp_path.clear();
   if (u.temp_lock >= 0) ::close(u.temp_lock);
   u.temp_lock = -1;
+  if (u.folder >= 0) ::close(u.folder);
+  u.folder = -1;
+}
+
+// Why the regular file `target` may not be replaced by a run that can make files beside it: EACCES
+// when it is read-only for this process (the system would not let it write the file: the
+// superuser may write any), EPERM when a sticky folder keeps it for its owner; 0 when it may be
+// replaced, or is not there.
+int replacing_refused(const std::string& target) {
+  struct stat file {};
+  if (::stat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return 0;
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return EACCES;
+  const std::filesystem::path path(target);
+  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+  struct stat dir {};
+  const uid_t user = ::geteuid();
+  // (The superuser may replace anyone's file.)
+  if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 && user != 0 &&
+      file.st_uid != user && dir.st_uid != user) {
+    return EPERM;
+  }
+  return 0;
+}
+
+// A temporary given up: removed, then its lock released.
+void discard_temporary(Unit& u) {
+  if (!u.temp_path.empty()) {
+    if (u.folder >= 0) {
+      ::unlinkat(u.folder, u.temp_name.c_str(), 0);
+    } else {
+      ::unlink(u.temp_path.c_str());
+    }
+  }
+  release_temporary(u);
 }
 
 // Other connections of the same file (by device and inode).
@@ -568,6 +605,14 @@ int open_by_status(const OpenOptions& options, int flags, OpenedFile& f) {
   return f.fd < 0 ? status_from_errno(errno) : IO_OK;
 }
 
+// A connection that may make or change the named file itself (not a temporary, not a scratch
+// file, not a file only read).
+bool writes_in_place(const OpenOptions& options) {
+  return !options.whole && options.action != FileAction::Read &&
+         (options.status == FileStatus::Unknown || options.status == FileStatus::Replace ||
+          options.status == FileStatus::New);
+}
+
 // Opens the file of a connection: a temporary beside it when it is written whole, else the file
 // as its status asks. IO_OK, or the status of the failure.
 int open_connection_file(const OpenOptions& options, int flags, OpenedFile& f) {
@@ -600,6 +645,12 @@ std::unique_ptr<Unit> new_unit(int unit, const OpenOptions& options, OpenedFile&
     u->temp_path = absolute_path(f.temp);
     u->target_path = absolute_path(f.target);
     u->temp_lock = f.temp_lock;
+    // The temporary lies beside its target: one folder holds both names.
+    const std::filesystem::path target(f.target), temp(f.temp);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    u->folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    u->temp_name = temp.filename().string();
+    u->target_name = target.filename().string();
   }
   return u;
 }
@@ -630,6 +681,14 @@ int open_unit(int unit, const OpenOptions& options) {
   close_unit(unit);
 
   if (int status = IO_OK; detail::connect_named_stream(unit, options, status)) return status;
+  // A file written in place through a link would be written wherever the link leads, outside
+  // the folder its name is in: the link is refused, left as it is.
+  if (detail::writes_in_place(options)) {
+    struct stat named {};
+    if (::lstat(options.file.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+      return IO_SYMBOLIC_LINK;
+    }
+  }
 
   const detail::AccessMode access = detail::access_mode(options.action);
   detail::OpenedFile f;
@@ -724,16 +783,35 @@ int commit_unit(int unit) {
   if (std::fflush(u->fp) != 0 || ::fsync(fileno(u->fp)) != 0) status = detail::write_failure(*u);
   const int closed = close_stream(*u);
   if (status == IO_OK) status = closed;
+  detail::kept_whole_temporary.clear();
+  if (status != IO_OK) {
+    detail::discard_temporary(*u);
+    disconnect(unit);
+    return status;
+  }
+  // A file replaced keeps its permissions: a file the user keeps private stays private.
+  // (Without its folder open, the absolute names serve.)
+  const bool in_folder = u->folder >= 0;
+  const int folder = in_folder ? u->folder : AT_FDCWD;
+  const std::string& target = in_folder ? u->target_name : u->target_path;
+  const std::string& temp = in_folder ? u->temp_name : u->temp_path;
+  struct stat replaced {};
+  if (::fstatat(folder, target.c_str(), &replaced, 0) == 0 && S_ISREG(replaced.st_mode)) {
+    ::fchmod(u->temp_lock, replaced.st_mode & 0777);
+  }
   // The temporary is still locked here (its second descriptor), so no other writer of the same
   // file takes it for a stale one before it has its name.
-  if (status == IO_OK && std::rename(u->temp_path.c_str(), u->target_path.c_str()) != 0) {
+  if (::renameat(folder, temp.c_str(), folder, target.c_str()) != 0) {
+    // Complete and synced, it holds all that was written: kept for the message to name.
     status = detail::system_failure(errno);
+    detail::kept_whole_temporary = u->temp_path;
   }
-  if (status == IO_OK) u->temp_path.clear();
-  detail::discard_temporary(*u);
+  detail::release_temporary(*u);
   disconnect(unit);
   return status;
 }
+
+std::string kept_temporary() { return detail::kept_whole_temporary; }
 
 void close_all_units() {
   for (int unit = 0; unit <= MAX_UNIT; ++unit) close_unit(unit);
@@ -802,12 +880,22 @@ std::string unit_temporary(int unit) {
 }
 
 int check_whole_writable(const std::string& file) {
+  bool refused = false;
+  return check_whole_writable(file, refused);
+}
+
+int check_whole_writable(const std::string& file, bool& refused) {
+  refused = false;
   struct stat info {};
   if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     return detail::system_failure(EISDIR);
   }
   const std::string target = detail::whole_target(file);
   if (target.empty()) return IO_OK;  // a device or pipe is written as it stands
+  if (const int error = detail::replacing_refused(target); error != 0) {
+    refused = true;
+    return detail::system_failure(error);
+  }
   OpenOptions options;
   options.file = file;
   std::string temp;

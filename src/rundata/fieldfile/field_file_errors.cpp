@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "util/messages/stop.hpp"
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/recio.hpp"
+#include "platform/sys/sys.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/read_failures.hpp"
@@ -43,8 +45,19 @@ void field_file_write_failed(int32_t unit, int status) {
 }
 
 void field_file_not_written(std::string_view file, int status) {
+  const std::string reason = recio::failure_reason(status);
+  const std::string kept = recio::kept_temporary();
   poll_interrupt();
-  report("Error in writing to the file", file, recio::failure_reason(status));
+  report("Error in writing to the file", file, reason);
+  // Written whole but unable to take its name: the fields are in its temporary, which stays.
+  if (!kept.empty()) {
+    // Named from the working folder when it lies there.
+    const std::string here = sys::current_directory() + "/";
+    const bool inside = here.size() > 1 && kept.starts_with(here);
+    WRTX80(" The run's fields are kept whole in");
+    for (const std::string& line : message_lines(" " + (inside ? kept.substr(here.size()) : kept)))
+      WRLINE(line);
+  }
   error_stop(1);
 }
 

@@ -113,14 +113,16 @@ void DSKVAR(int32_t mode, int32_t unit) {
     WRTSLB(std::abs(unit), IZ, M0FRST, NM);
     return;
   }
-  const int32_t high = M0FRST + NFM;
+  // The slab window: SLABS_BESIDE sets below the current one and as many above, NFM words apart.
+  const int32_t beside = PARAB ? 1 : SLABS_BESIDE;
+  auto set_of = [](int32_t k) { return M0FRST + k * NFM; };  // k slabs above the current
   if (IZSTEP == 1 || PARAB) {
-    REDSLB(unit, IZ, M0FRST, NM);
+    for (int32_t k = 0; k <= beside && IZ + k <= NZ; ++k) REDSLB(unit, IZ + k, set_of(k), NM);
   } else {
-    COPYN(M0FRST - NFM, M0FRST, NFM);
-    COPYN(M0FRST, high, NFM);
+    // Every set moves one slab down, the lowest first; the highest comes from the file.
+    for (int32_t k = -beside; k < beside; ++k) COPYN(set_of(k), set_of(k + 1), NFM);
+    if (IZ + beside <= NZ) REDSLB(unit, IZ + beside, set_of(beside), NM);
   }
-  if (IZ < NZ) REDSLB(unit, IZ + 1, high, NM);
   if (DBSHFT) {
     WRTX40("contents of l,m,n groups after shift");
     for (int32_t n = 1; n <= NPHI; ++n)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -138,6 +139,11 @@ std::string coval_value_name(int item) {
 int read_group(std::string_view format, recio::InList items) {
   return read_run_data_group(data_unit, format, items);
 }
+
+// Per run, from its mode-1 read: the reals of RDAT and of the latest array of mode 3 as written.
+RealsAsWritten written_reals;
+// A group of reals read as read_group reads it, each field also kept as written.
+int read_reals_as_written(int32_t unit, recio::InList items, std::vector<double>& written);
 
 // A logical block goes through integer words (true = -1) and is copied back whole, so a read
 // that fails part-way leaves the block as a direct read would have.
@@ -536,10 +542,16 @@ bool read_settings_blocks() {
     return false;
   }
   settings_records.rdat = next_line();
-  if (read_group(REALS, {std::span<float>(RDAT + 1, NRDAT)}) != recio::IO_OK) {
+  std::vector<double> rdat_written;
+  if (read_reals_as_written(data_unit, {std::span<float>(RDAT + 1, NRDAT)}, rdat_written) !=
+      recio::IO_OK) {
     fail_read("RDDF10: Error reading RDATA", block_word<RDAT_BLOCK>);
     return false;
   }
+  for (int k = 1; k <= NRDAT; ++k)
+    written_reals.rdat[static_cast<std::size_t>(k)] =
+        static_cast<std::size_t>(k) <= rdat_written.size() ? rdat_written[static_cast<std::size_t>(k) - 1]
+                                                          : std::numeric_limits<double>::quiet_NaN();
   return true;
 }
 
@@ -679,7 +691,7 @@ void read_patch_block(int32_t first, int32_t last) {
 // ---- Mode 3 ------------------------------------------------------------------------------------
 // A record of reals read with the extent of its lines noted (real_record_extent); the notes of
 // the records read since the last mode 1 are kept.
-int read_real_record(int32_t unit, recio::InList items);
+int read_real_record(int32_t unit, recio::InList items, std::vector<double>* written);
 void forget_real_records();
 
 void read_real_array(int32_t first, int32_t last) {
@@ -690,8 +702,8 @@ void read_real_array(int32_t first, int32_t last) {
     fail("RDDF10: Bad F index range for fractions");
     return;
   }
-  if (read_real_record(data_unit, {std::span<float>(F + s, static_cast<std::size_t>(e - s + 1))}) !=
-      recio::IO_OK) {
+  if (read_real_record(data_unit, {std::span<float>(F + s, static_cast<std::size_t>(e - s + 1))},
+                       &written_reals.last_array) != recio::IO_OK) {
     fail_read("RDDF10: Error reading COVAL data (3)", "RDDF10: Error reading data (3)");
   }
 }
@@ -708,6 +720,8 @@ void RDDF10(int32_t mode, int32_t first, int32_t last) {
   switch (mode) {
     case 1:
       forget_real_records();
+      written_reals.rdat.fill(std::numeric_limits<double>::quiet_NaN());
+      written_reals.last_array.clear();
       read_run_settings();
       break;
     case 2:
@@ -845,16 +859,37 @@ void count_real_fields(RealRecord& record, std::string_view line, int index) {
   record.ended = fields < kind.per_line || record.extent.values >= record.count;
 }
 
+// The fields of one line of a group of reals (`index` its place, `values` the group's count),
+// each read as a double as written; NaN for a field that does not read so.
+void keep_fields_as_written(const LineKind& kind, std::size_t values, std::string_view line,
+                            int index, std::vector<double>& written) {
+  const std::size_t before = static_cast<std::size_t>(index) * kind.per_line;
+  const std::size_t fields =
+      values > before ? std::min<std::size_t>(kind.per_line, values - before) : 0;
+  for (std::size_t j = 0; j < fields; ++j) {
+    const std::size_t at = j * static_cast<std::size_t>(kind.width);
+    double v = std::numeric_limits<double>::quiet_NaN();
+    if (at < line.size() &&
+        recio::read_field_as_written(line.substr(at, static_cast<std::size_t>(kind.width)), v) !=
+            recio::IO_OK) {
+      v = std::numeric_limits<double>::quiet_NaN();
+    }
+    written.push_back(v);
+  }
+}
+
 int read_lines(int32_t unit, std::string_view format, recio::InList items,
-               RealRecord* record = nullptr) {
+               RealRecord* record = nullptr, std::vector<double>* written = nullptr) {
   refusal.unit = 0;
   const LineKind* kind = line_kind(format);
   if (kind == nullptr) return recio::IO_BAD_FORMAT;
   std::size_t values = 0;
   for (const recio::InItem& item : items) values += item.count();
-  const recio::RecordCheck check = [kind, values, unit, record](std::string_view line,
-                                                                int index) {
+  if (written != nullptr) written->clear();
+  const recio::RecordCheck check = [kind, values, unit, record, written](std::string_view line,
+                                                                         int index) {
     if (record != nullptr) count_real_fields(*record, line, index);
+    if (written != nullptr) keep_fields_as_written(*kind, values, line, index, *written);
     return check_line(*kind, values, unit, line, index);
   };
   return recio::read_formatted_as_written(
@@ -862,17 +897,21 @@ int read_lines(int32_t unit, std::string_view format, recio::InList items,
       recio::LastRecord::Whole, check);
 }
 
-int read_real_record(int32_t unit, recio::InList items) {
+int read_real_record(int32_t unit, recio::InList items, std::vector<double>* written) {
   std::size_t values = 0;
   for (const recio::InItem& item : items) values += item.count();
   RealRecord& record = real_records.emplace_back();
   record.unit = unit;
   record.first = run_data_next_line(unit);
   record.count = static_cast<int64_t>(values);
-  return read_lines(unit, REALS, items, &record);
+  return read_lines(unit, REALS, items, &record, written);
 }
 
 void forget_real_records() { real_records.clear(); }
+
+int read_reals_as_written(int32_t unit, recio::InList items, std::vector<double>& written) {
+  return read_lines(unit, REALS, items, nullptr, &written);
+}
 
 }  // namespace
 
@@ -899,6 +938,8 @@ std::string group_value_place(int64_t first, std::string_view format, int64_t k,
 }
 
 }  // namespace
+
+const RealsAsWritten& reals_as_written() { return written_reals; }
 
 RecordExtent real_record_extent(int32_t unit, int64_t first) {
   for (auto record = real_records.rbegin(); record != real_records.rend(); ++record) {

@@ -13,9 +13,11 @@
 // is a file whose counts exceed the compiled array sizes: the dimension report, then BRXOUT(2).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -106,6 +108,17 @@ struct RecordExtent {
   int64_t last_line = 0;
 };
 RecordExtent real_record_extent(int32_t unit, int64_t first);
+
+// The reals of the current run's RDAT block and of the latest array of reals that mode 3 read,
+// as the file writes them, in double precision (NaN where a field does not read so): a float
+// keeps seven digits at best, and a time step that is the difference of two time fractions near
+// 1, or a small step added to a long time, needs the digits the file gives. A word the run has
+// since changed is no longer its file's: compare the float with the word before using it.
+struct RealsAsWritten {
+  std::array<double, NRDAT + 1> rdat{};  // 1-based, as RDAT
+  std::vector<double> last_array;        // of the latest mode-3 read, in file order
+};
+const RealsAsWritten& reals_as_written();
 
 // For a fresh start of reference 10 at its first record: forgets that an earlier failure left
 // the file inside a run's records (after which every call refuses to read).

@@ -109,6 +109,13 @@ std::vector<std::string> solve_slab_wise(int32_t first, int32_t last) {
   return named;
 }
 
+// Some velocity is solved whole-field.
+bool velocities_whole_field() {
+  for (int32_t n = stdvar::U1; n <= stdvar::W2 && n <= NPHI; ++n)
+    if (LSOLVD(n) && LSWHF(n)) return true;
+  return false;
+}
+
 // The variable named BLOK stops being stored: the stored list and the stored index stay
 // consistent (later variables move down one place). Nothing to remove when there is none.
 void unstore_block_field() {
@@ -217,10 +224,18 @@ bool economy_loop() {
     if (NFTOT <= NFMAX || counting_past_work_array()) return true;
     if (!BFC && (NOZDIR || PARAB)) return fail();
 
-    if (INCORQ && WHOLEP && !whole_field_solution_kept) {
+    // The d(vel)/dp stores go out of core first, unless that makes whole-field velocities
+    // slab-wise: such a run keeps its method while the stores of the other cuts can go.
+    const bool q_cut = INCORQ && WHOLEP && !whole_field_solution_kept;
+    const bool m_cut = INCORM && NZ > slab_window() && !whole_field_solution_kept;
+    if (q_cut && (!velocities_whole_field() || (!(INCORJ && !STEADY) && !m_cut))) {
       INCORQ = false;
       therefore("* 3D velocity coeffs stored out of core");
-      const std::vector<std::string> named = slab_wise_lines(solve_slab_wise(stdvar::U1, stdvar::W2));
+      const std::vector<std::string> slab_wise = solve_slab_wise(stdvar::U1, stdvar::W2);
+      // Each velocity made slab-wise is a whole-field pass fewer in every sweep.
+      NHOLEF = std::max(NHOLEF - static_cast<int32_t>(slab_wise.size()), 1);
+      if (!slab_wise.empty()) SLAB = true;
+      const std::vector<std::string> named = slab_wise_lines(slab_wise);
       if (!NULLPR) {
         for (const std::string& line : named) {
           WRTXU6(line);
@@ -229,15 +244,17 @@ bool economy_loop() {
         if (!named.empty()) need_line(words_taken());
         WRTXU6("*");
       }
-      set_nftot(marks.nftoti);
-      from = From::QGroup;
+      // A velocity made slab-wise needs the slab stores of its d(vel)/dp in the K group, which a
+      // whole-field one did without: the layout starts again from its beginning.
+      set_nftot(named.empty() ? marks.nftoti : marks.loop_start);
+      from = named.empty() ? From::QGroup : From::LoopStart;
     } else if (INCORJ && !STEADY) {
       INCORJ = false;
       M0F[NPHI + 1] = M0F[NPHI3 + 1];
       therefore("* last-time variables stored out of core");
       set_nftot(marks.nftotq);
       from = From::JGroup;
-    } else if (!INCORM || NZ <= 3 || whole_field_solution_kept) {
+    } else if (!m_cut) {
       if (marks.blk_end == marks.blk_start) {
         if (!cut_solver()) return fail();
         from = From::LoopStart;

@@ -34,6 +34,16 @@ inline Logical INCORQ;  // d(vel)/dp stores
 // core nor make a variable slab-wise.
 inline bool whole_field_solution_kept = false;
 
+// How many slabs on either side of the current one the run reads of its stored variables: 1, or
+// 2 where a model reaches two slabs along z (the deferred correction of a higher-order scheme).
+// Where the fields lie on the scratch file, the work array holds that many slab sets below and
+// above the current one (DSKVAR moves them on). Set by the models at the layout's GR(1,1); INDX
+// resets it to 1 before.
+inline int32_t SLABS_BESIDE = 1;
+// The slab sets the work array holds of the fields on the scratch file: the current one and
+// SLABS_BESIDE on either side.
+inline int32_t slab_window() { return 2 * SLABS_BESIDE + 1; }
+
 // ---- Domains ---------------------------------------------------------------------------------------
 // Domain 1 is the main grid; IDMN the domain being laid out or made current.
 inline int32_t IDMN = 1;

@@ -42,7 +42,8 @@ void settle_transient_terms() {
   if (!LSOLVD(IDAT[46]) && !LSOLVD(ITEM2)) remove_transient(stdvar::P2);
 }
 
-// M0F's sections of domain d: the low (IZ-1) and high (IZ+1) slab stores beside the current.
+// M0F's sections of domain d: the low (IZ-1) and high (IZ+1) slab stores beside the current. Out
+// of core the slab sets lie low to high, SLABS_BESIDE of them below the current one.
 void slab_pointers(int32_t d) {
   int32_t* m = M0FDM[d];
   const int32_t nphi = NPHI;
@@ -63,8 +64,9 @@ void slab_pointers(int32_t d) {
     } else if (several_slabs && INCORM) {
       low = location(int64_t{current} - set);
     } else if (several_slabs) {
-      low = current;  // three sets in core: low, current, high
-      current = location(int64_t{current} + set);
+      // The sets of the slab window in core: those below, the current one, those above.
+      low = location(int64_t{current} + int64_t{SLABS_BESIDE - 1} * set);
+      current = location(int64_t{low} + set);
     } else {
       low = 0;  // a single slab has no low neighbour
     }
@@ -218,7 +220,7 @@ void lay_out_dependent_variable_stores() {
     } else if (INCORM) {
       u = s * NZDM[d];
     } else {
-      u = s * std::min(NZDM[d], 3);
+      u = s * std::min(NZDM[d], slab_window());
     }
     set_nftot(start + u);
     NFMDM[d] = static_cast<int32_t>(s);
@@ -267,7 +269,7 @@ void lay_out_coefficient_and_plot_stores() {
   NXNY = NXNYST;
   // Every economy taken: the solver cut gives back the whole-field solver stores whole.
   const int64_t minf = words_taken() - (marks.nft3dd - marks.nftiup) - marks.nfq - marks.nfp -
-                       std::max<int64_t>(0, static_cast<int64_t>(NZ - 3) * NFM);
+                       std::max<int64_t>(0, static_cast<int64_t>(NZ - slab_window()) * NFM);
   MINF = static_cast<int32_t>(std::clamp<int64_t>(minf, INT32_MIN, INT32_MAX));
   if (NFTOT <= NFMAX) fill_within_limit(static_cast<int64_t>(marks.m_end) + 1, NFTOT, RDAT[60]);
   if (!NULLPR) {

@@ -360,6 +360,7 @@ void INDX() {
   INCORM = true;
   INCORP = true;
   whole_field_solution_kept = false;
+  SLABS_BESIDE = 1;
   if (!set_grid_words()) return;
 
   GETCON = false;

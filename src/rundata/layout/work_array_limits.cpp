@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -48,7 +49,12 @@ int FTOOSM(int64_t need, int32_t have) {
   WRTX40("F-array too small. If your computer has ");
   WRTX40("sufficient memory, please increase NFDIM");
   WRTX40(bound_line(work_array_bound()));
-  WRNI1("   nfdim", have);
+  // A ceiling of more than eight digits (a memory limit of a few GB leaves one) keeps every
+  // digit: the line widens rather than print asterisks.
+  const std::string digits = std::to_string(have);
+  WRLINE(recio::format_text("(1X,A8,'=',I" + std::to_string(std::max<std::size_t>(8, digits.size())) +
+                                ")",
+                            {"   nfdim", have}));
   WRTX40("by at least the following multiplying   ");
   WRNR1("factor", static_cast<float>(static_cast<double>(need) / have));
   WRLINE(work_array_need_line(need));

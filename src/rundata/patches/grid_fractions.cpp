@@ -13,6 +13,7 @@
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/layout/work_array_limits.hpp"
+#include "rundata/time_step_words.hpp"
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/stop.hpp"
@@ -159,7 +160,8 @@ bool time_fractions_grow(int64_t first_line) {
   const int32_t steps = LSTEP > 0 ? std::min(NTFR1, LSTEP) : NTFR1;
   for (int32_t k = std::max(FSTEP, 1); k <= steps; ++k) {
     const float before = k == 1 ? 0.0f : frac[k - 1];
-    if (frac[k] > before) continue;
+    // Compared as written: two fractions may differ in digits a float does not keep.
+    if (time_fraction(k) > (k == 1 ? 0.0 : time_fraction(k - 1))) continue;
     const std::string entry = "TFRAC(" + std::to_string(k) + ")";
     const std::string prior = k == 1 ? std::string("0") : "TFRAC(" + std::to_string(k - 1) + ")";
     begin_stop_message();
@@ -211,6 +213,7 @@ void INDFRC() {
       {NTFR1, TFRAC, "NFTT TFR", "time fractions (record 33)", "NTFR1"}};
   int64_t first_line[4] = {};
   TFRAC = 0;
+  time_fraction_record = {};
   for (int a = 0; a < (STEADY ? 3 : 4); ++a) {
     const FractionTable& t = tables[a];
     allocate_words(t.pointer, t.count);
@@ -223,6 +226,7 @@ void INDFRC() {
       break;  // the run is skipped: the rest is not read
     }
     if (DBGEOM && a < 3) PRFIDX(t.pointer, t.count);
+    if (a == 3) time_fraction_record = {reals_as_written().last_array, first_line[3]};
   }
   if (LSWEEP != RUN_SKIPPED && !grid_directions_agree()) {
     error_stop(1);

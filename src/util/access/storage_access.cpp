@@ -28,6 +28,10 @@ constexpr int32_t RESULT_UNIT = 14;  // the failure dump's property list goes to
 // The M0F entry of a variable number; numbers outside the table have no storage.
 int32_t m0f_entry(int64_t n) { return n >= 1 && n <= M0F_SIZE ? M0F[n] : 0; }
 
+// The property codes of the radiation's emissivity and scattering.
+constexpr int32_t EMISSIVITY_CODE = -18;
+constexpr int32_t SCATTERING_CODE = -19;
+
 // Location of the store of property code `code`: the high-slab store when `high` and the
 // property has one, else the current-slab store. False for a number that is not a code.
 //
@@ -50,8 +54,8 @@ bool property_location(int32_t code, bool high, int32_t& l0) {
     case -15: l0 = high ? KT2L : KCP2; return true;
     case -16: l0 = KDVO1; return true;
     case -17: l0 = KDVO2; return true;
-    case -18: l0 = KEMISS; return true;
-    case -19: l0 = KSCATT; return true;
+    case EMISSIVITY_CODE: l0 = KEMISS; return true;
+    case SCATTERING_CODE: l0 = KSCATT; return true;
     case -21: l0 = high ? KS12H : KS12; return true;
     case -22: l0 = high ? KMDOTH : KMDOT; return true;
     case -23: l0 = high ? KH01H : KH01; return true;
@@ -126,10 +130,13 @@ void list_line_to_result_unit(recio::OutList items) { recio::write_list(RESULT_U
     list_line_to_result_unit({p.label, l0});
   }
 
-  WRTX40("To make EMISS or SCATT non-uniform, put ");
-  WRTX40("STORE(EMIS) or STORE(SCAT) in Q1 file;  ");
-  WRTX40("then use Zabquel or other means to set  ");
-  WRTX40("values");
+  // The hint is the radiation properties' own: another store's absence has other causes.
+  if (n == EMISSIVITY_CODE || n == SCATTERING_CODE) {
+    WRTX40("To make EMISS or SCATT non-uniform, put ");
+    WRTX40("STORE(EMIS) or STORE(SCAT) in Q1 file;  ");
+    WRTX40("then use Zabquel or other means to set  ");
+    WRTX40("values");
+  }
   CHKF1(2, "l0pvar");
   error_stop(1);
 }

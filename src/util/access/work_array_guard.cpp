@@ -1,14 +1,17 @@
 // The work-array check point: watch print, range watch and guard words.
 #include "util/access/work_array_guard.hpp"
 
+#include <optional>
 #include <string>
 
 #include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/constant_tables.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/time_step_words.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -40,23 +43,48 @@ int32_t* storage_list_word(int32_t k) {
   return in_range(k, std::size(words)) ? words[k - 1] : nullptr;
 }
 
+// Row 5: the main loop's logical control words from FSTSLB on: the slab in hand is the first of
+// its sweep (FSTSLB, as the slab step sets its own first-slab word), it is the last (IZEQNZ), the
+// sweep solves nothing (NOSOLV), it is an output sweep.
+std::optional<Logical> slab_control_word(int32_t k) {
+  switch (k) {
+    case 1: return Logical(IZSTEP == 1 || PARAB);
+    case 2: return Logical(IZEQNZ);
+    case 3: return NOSOLV;
+    case 4: return output_sweep;
+    default: return std::nullopt;
+  }
+}
+
+// Row 12: the real run-state words of the time steps: the first and last times of the run
+// (TFIRST, TLAST), then DT (word 3) and TIM (word 4).
+float* time_word(int32_t k) {
+  float* const words[] = {&TFIRST, &TLAST, &DT, &TIM};
+  return in_range(k, std::size(words)) ? words[k - 1] : nullptr;
+}
+
 // A function of a variable number, only for a number whose tables exist.
 bool variable_in_range(int32_t n) { return n >= 1 && n <= NPHI && n <= MAX_NPHI; }
 
 // Element IDBF0 of the array that IDBCMN selects, under the label NDBF0. Elements outside their
-// array, and arrays this build does not keep yet (rows 5, 12, 13), show nothing.
+// array show nothing.
 void show_watched(int32_t row, int32_t k, std::string_view label) {
   switch (row) {
     case 1: show(label, element(LDAT, k)); break;
     case 2: show(label, element(IDAT, k)); break;
     case 3: show(label, element(RDAT, k)); break;
     case 4: show(label, element(NHDAT, k)); break;
+    case 5:
+      if (const std::optional<Logical> word = slab_control_word(k)) WRNL1(label, *word);
+      break;
     case 6: show(label, element(ISTATE, k)); break;
     case 7: show(label, element(RDEB, k)); break;
     case 8: show(label, element(KPTR, k)); break;
     case 9: show(label, element(M0F, k)); break;
     case 10: show(label, element(RUN_LOGICALS, k)); break;
     case 11: show(label, element(IGE, k)); break;
+    case 12: show(label, time_word(k)); break;
+    case 13: show(label, element(LB, k)); break;
     case 14: show(label, element(IDEB, k)); break;
     case 15:
       if (variable_in_range(k) && L0TTRS != 0) WRNR1(label, TTRSOF(k));

@@ -1,6 +1,8 @@
 // Opening files by reference number, and naming a reference's file in messages.
 #include "util/files/file_opening.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -8,15 +10,18 @@
 #include <vector>
 
 #include "platform/gui/message_box.hpp"
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
+#include "rundata/reference_units.hpp"
 #include "util/files/file_settings.hpp"
 #include "util/files/installation.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/stop.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 
@@ -101,12 +106,24 @@ std::string failure_line(const OpenFailure& failure) {
   return " " + failure.path + ": " + failure.reason;
 }
 
-// The settings files named by the installation's PREFIX are the installation's.
-std::string settings_file_path(std::string path) {
-  if (!settings_folder.empty() && !path.empty() && path.front() != '/') {
-    return settings_folder + path;
-  }
-  return path;
+// A settings file that PREFIX names by a relative path (CONFIG, the reference file) is taken as
+// PREFIX and qelm.ini are: from the working directory when it is there, else from the
+// installation folder (that of the installation's PREFIX, where that was read), whichever of the
+// two PREFIX came from. `name` is its name as PREFIX gives it, "*" and all.
+std::string settings_file_path(std::string_view name) {
+  const std::string named = [&] {
+    // A "*" name through a relative program prefix, not yet put in any folder.
+    const ScopedWord<std::string> as_named(settings_folder, std::string());
+    return FNDFIL(name);
+  }();
+  if (named.empty() || named.front() == '/') return named;
+  std::error_code ec;
+  // Else the folder PREFIX came from, when that was the installation's, or the installation.
+  const std::string& home = settings_folder.empty() ? installation_folder() : settings_folder;
+  if (std::filesystem::exists(named, ec) || home.empty()) return named;
+  // In neither folder, it is named as PREFIX names it.
+  const std::string installed = home + named;
+  return std::filesystem::exists(installed, ec) ? installed : named;
 }
 
 void report_open(int32_t status, bool quiet, const std::string& path, int32_t unit,
@@ -289,11 +306,11 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
     return 0;
   }
   CLOSEF(r);
-  std::string path = FNDFIL(slot > 0 ? ALTNTB[slot].name.view() : entry->name.view());
-  if (r == 1 && entry->IOPEN != 20) path = settings_file_path(path);
+  const std::string_view name = slot > 0 ? ALTNTB[slot].name.view() : entry->name.view();
+  std::string path = r == 1 && entry->IOPEN != 20 ? settings_file_path(name) : FNDFIL(name);
   const int32_t recl = entry->LREC;
   const int32_t kind = entry->IOPEN;
-  const int32_t unit = entry->LU;
+  const int32_t unit = written_unit(r);
   if (holds_value_records(kind) && !record_length_usable(r, *entry, quiet)) {
     STATUS = STATUS_BAD_RECORD_LENGTH;
     return 0;
@@ -323,9 +340,19 @@ std::vector<std::string> reference_not_set_up(int32_t ref) {
   std::vector<std::string> lines = {recio::format_text(
       "(1X,'File reference',I4,' is not set up in the reference file')", {ref % 100})};
   for (std::string& line :
-       message_lines(" " + settings_file_path(FNDFIL(prefix_settings.reference_file.view()))))
+       message_lines(" " + settings_file_path(prefix_settings.reference_file.view())))
     lines.push_back(std::move(line));
   return lines;
+}
+
+// The second line of a failed open: what stands in the file's place (a folder, a link, a file
+// that may not be opened) is no missing file.
+const char* what_is_there(bool tried, const std::string& path) {
+  struct stat named {};
+  if (!tried || ::lstat(path.c_str(), &named) != 0) return "Does it exist?";
+  if (S_ISDIR(named.st_mode)) return "It is a folder, not a file.";
+  if (S_ISLNK(named.st_mode)) return "It is a symbolic link, left as it is.";
+  return "It is there, but may not be opened.";
 }
 
 int open_required(int32_t REF, bool whole) {
@@ -336,11 +363,8 @@ int open_required(int32_t REF, bool whole) {
       // An unconfigured reference opened nothing: there is no file and no reason to name.
       const bool tried = status != STATUS_NOT_CONFIGURED;
       const std::string cause = tried ? failure_line(last_open_failure) : std::string();
-      // A folder in the file's place is no missing file.
-      std::error_code ec;
-      const bool folder = tried && std::filesystem::is_directory(last_open_failure.path, ec);
       const char* const lines[] = {"Unable to open the called-for file",
-                                   folder ? "It is a folder, not a file." : "Does it exist?"};
+                                   what_is_there(tried, last_open_failure.path)};
       for (const char* line : lines) WRTX40(line);
       // The file and the system's reason; the window output has them already.
       if (tried && LUPRT != screen_unit()) {
@@ -384,12 +408,20 @@ void require_whole_writable(int32_t REF, std::string_view what) {
   // Nothing but a file of its own takes the fields whole: a pipe would be written in place, and
   // one that nobody reads holds the run at its end; a device would be written over.
   std::string kind = sys::not_a_regular_file(path, true);
-  const int status = kind.empty() ? recio::check_whole_writable(path) : recio::IO_OK;
+  bool refused = false;
+  const int status = kind.empty() ? recio::check_whole_writable(path, refused) : recio::IO_OK;
   if (kind.empty() && status == recio::IO_OK) return;
   if (kind.empty() && recio::last_system_error() == EISDIR) kind = "a folder";
   if (!kind.empty()) {
     say(" The " + std::string(what) + " " + path + " is " + kind + ", not a file:");
     say(" the run's fields cannot be written there.");
+  } else if (refused) {
+    // The file is there and is not the run's to replace: it is left as it is.
+    const bool read_only = recio::last_system_error() == EACCES;
+    say(" The " + std::string(what) + " " + path +
+        (read_only ? " is read-only" : " is another user's, in a folder that keeps it for them") +
+        ":");
+    say(" the run does not replace it.");
   } else {
     const std::string reason = recio::failure_reason(status);
     std::error_code ec;

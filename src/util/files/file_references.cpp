@@ -4,6 +4,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
+#include "rundata/reference_units.hpp"
 #include "util/files/file_opening.hpp"
 #include "util/files/file_settings.hpp"
 #include "util/messages/stop.hpp"
@@ -56,7 +57,7 @@ FixedText<48> REFNAM(int32_t ref) {
 int CLOSEF(int32_t ref) {
   const FileReference* r = file_reference(ref);
   if (r == nullptr) return 0;
-  const int32_t unit = r->LU;
+  const int32_t unit = written_unit(ref);
   flag_unit_open(unit, false);
   if (r->ICLOSE == 3) {
     trace_close(unit, " NOT CLOSED");
@@ -79,7 +80,8 @@ int CLOSEF(int32_t ref) {
 
 int CLOSIF(int32_t ref) {
   const FileReference* r = file_reference(ref % 100);
-  if (r != nullptr && r->LU > 0 && unit_flagged_open(r->LU)) CLOSEF(ref % 100);
+  const int32_t unit = written_unit(ref % 100);
+  if (r != nullptr && unit > 0 && unit_flagged_open(unit)) CLOSEF(ref % 100);
   return 0;
 }
 

@@ -52,8 +52,9 @@ struct ConfigSettings {
 inline ConfigSettings config_settings;
 
 // The folder of the PREFIX that was read, with its '/': empty for the working directory's
-// PREFIX, the installation folder for the installation's. Relative names of the CONFIG and
-// reference files are taken in it.
+// PREFIX, the installation folder for the installation's. A "*" name of a file reference through
+// a relative program prefix is taken in it (the settings files themselves are looked for in the
+// working directory first: settings_file_path).
 inline std::string settings_folder;
 
 // The settings file that reference 1 is pointed at for an open of kind 1, as a failed open names

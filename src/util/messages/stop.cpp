@@ -10,6 +10,7 @@
 #include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
+#include "rundata/reference_units.hpp"
 #include "rundata/run_state.hpp"
 #include "util/files/file_opening.hpp"
 #include "util/messages/messages.hpp"
@@ -23,7 +24,6 @@ namespace {
 int worst_exit_status = 0;
 
 constexpr int STOP_FILE_REF = 26;     // the stop file read during the run
-constexpr int DISTIL_FILE_REF = 30;   // the distillation file written under DISTIL
 constexpr int STOP_FILE_UNIT = 50;
 
 // A stop file read during the run is closed before anything else is written.
@@ -33,7 +33,7 @@ void close_stop_file() {
 }
 
 void write_distillation_record() {
-  const int32_t unit = FREFTB[DISTIL_FILE_REF].LU;
+  const int32_t unit = written_unit(DISTILLATION_REF);
   if (!DISTIL || unit <= 0 || !recio::unit_is_open(unit)) return;
   recio::write_formatted(unit, "(1X,A)", {"Error stop. Check data."});
   WRLINE(" error stop");
@@ -57,7 +57,13 @@ void show_stop_message() {
 // " error stop" in RESULT.
 void announce_error_stop() {
   show_stop_message();
-  WINLIN(" Error stop. See message in RESULT.", true);
+  // A result file that could not be opened or written holds no message: the screen has it.
+  const int32_t result = reference_unit(RESULT_REF);
+  const bool result_lost =
+      result > 0 && (!recio::unit_is_open(result) || recio::unit_write_error(result) != 0);
+  WINLIN(result_lost ? " Error stop. The result file could not be written: see above."
+                     : " Error stop. See message in RESULT.",
+         true);
   to_printed_output_and_result(" error stop");
 }
 

@@ -45,8 +45,10 @@ void window_not_made() {
 }  // namespace
 
 int WinMain() {
-  OPNLUN();
-  return StartApplication();
+  if (OPNLUN() != 0) return 1;
+  const int status = StartApplication();
+  remove_empty_spares();
+  return status;
 }
 
 int StartApplication() {

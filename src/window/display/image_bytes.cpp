@@ -1,6 +1,8 @@
 // Little-endian numbers and whole-file reading and writing of image files.
 #include "window/display/image_bytes.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,6 +31,10 @@ bool read_whole_file(std::string_view path, std::vector<uint8_t>& bytes) {
 
 FileWrite write_whole_file(std::string_view path, const std::vector<uint8_t>& bytes) {
   const std::string name(path);
+  // A picture is written in place: through a link it would land wherever the link leads, so a
+  // link in its place is left as it is and the picture is not written.
+  struct stat named {};
+  if (::lstat(name.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) return FileWrite::NotCreated;
   std::FILE* f = std::fopen(name.c_str(), "wb");
   if (f == nullptr) return FileWrite::NotCreated;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

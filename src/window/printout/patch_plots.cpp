@@ -17,6 +17,7 @@
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
+#include "rundata/loop_start_words.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -94,12 +95,16 @@ bool name_count(const std::string& name, std::size_t first, std::size_t width, i
 // Slab k of stored variable n (the current slab in a parabolic run).
 int64_t slab_of(int32_t n, int32_t k) { return PARAB ? L0F(n) : L0WFZ(n, k); }
 
+// The last step a patch's plot reaches: ITL cut to the LSTEP the time-step loop began with, by
+// which the layout sized the histories, so that a later change of LSTEP moves none of them.
+int32_t held_last_step() { return std::max(lstep_at_loop_start > 0 ? lstep_at_loop_start : LSTEP, 1); }
+int32_t first_plot_step(const Patch& p) { return std::clamp(p.itf, 1, std::max(LSTEP, 1)); }
+int32_t last_history_step(const Patch& p) { return std::clamp(p.itl, 1, held_last_step()); }
+
 int32_t history_length(const Patch& p) {
   const int32_t interval = std::max(NTZPRF, 1);
   if (PARAB) return (p.izl - p.izf + 1) / interval;
-  const int32_t itf = std::clamp(p.itf, 1, std::max(LSTEP, 1));
-  const int32_t itl = std::clamp(p.itl, 1, std::max(LSTEP, 1));
-  return (itl - itf + 1) / interval;
+  return (last_history_step(p) - first_plot_step(p) + 1) / interval;
 }
 
 // The patches whose histories the layout keeps: one column of cells (one cell in a transient run).
@@ -169,7 +174,8 @@ void monitor_plots(int32_t ngo, int32_t iter, int32_t npts) {
       WRBLNK();
       WRSTAR();
     }
-    WRTX40("spot values vs sweep or iteration number");
+    // The title goes by the run's own copy of the screen unit.
+    if (LUPRT != LUSCRN) WRTX40("spot values vs sweep or iteration number");
     WRNI4("   IXMON", IXMON, "   IYMON", IYMON, "   IZMON", PARAB ? IZSTEP : IZMON, "TIMESTEP",
           ISTEP);
     if (!screen) WRBLNK();
@@ -347,9 +353,8 @@ void patch_plots(int32_t ngo) {
       continue;
     }
     found = true;
-    const int32_t last = std::max(LSTEP, 1);
-    p.itf = std::clamp(p.itf, 1, last);
-    p.itl = std::clamp(p.itl, 1, last);
+    p.itl = std::min(std::clamp(p.itl, 1, std::max(LSTEP, 1)), last_history_step(p));
+    p.itf = first_plot_step(p);
     if (!(STEADY || (p.itf <= ISTEP && ISTEP <= p.itl))) {
       if (kept) {
         for (int32_t s = 1; s <= NSTO; ++s) {
@@ -384,8 +389,7 @@ void record_histories() {
     const Patch p = read_patch(ip);
     if (!keeps_history(p) || p.type == CONTUR) continue;
     const int32_t length = history_length(p);
-    const int32_t last = std::max(LSTEP, 1);
-    const int32_t itf = std::clamp(p.itf, 1, last), itl = std::clamp(p.itl, 1, last);
+    const int32_t itf = first_plot_step(p), itl = last_history_step(p);
     bool active = false;
     if (p.type == PROFIL) {
       active = !STEADY ? (itf <= ISTEP && ISTEP <= itl)

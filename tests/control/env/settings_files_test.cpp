@@ -215,24 +215,28 @@ TEST_F(SettingsFiles, ConfgzzReadsPrefixConfigAndTheReferenceFile) {
 }
 
 // CONFIG's NFDIM= may lower the work array's ceiling, never below the least F may have nor above
-// the build's (F is reserved at the build's as the program starts); a value outside stops the
-// reading, naming the line, the file and the range.
+// the build's (F is reserved at the build's as the program starts); a value outside, beyond the
+// integer range or no whole number, stops the reading, naming the line, the file and the range.
 TEST_F(SettingsFiles, TheWorkArrayCeilingOfConfigLiesWithinTheBuilds) {
   write("prefix", "CONFIG=mycfg\nCOLDAT=coldat\nBRXCON=mycon\n");
   write("mycon", "BRXREF\nEND\n");
-  const std::string range = " the work array's ceiling must be from 1000000 to " +
-                            std::to_string(NFDIM_BUILD) + " words,";
+  const std::string range = " the work array's ceiling must be a whole number of words from "
+                            "1000000 to " + std::to_string(NFDIM_BUILD) + ",";
   struct Case {
-    int64_t value;
+    std::string value;  // as written, blanks squeezed out
     bool taken;
   };
-  for (const Case c : {Case{1000000, true}, Case{NFDIM_BUILD, true}, Case{999999, false},
-                       Case{0, false}, Case{NFDIM_BUILD + 1LL, false}}) {
+  const std::string build = std::to_string(NFDIM_BUILD);
+  for (const Case& c : {Case{"1000000", true}, Case{build, true}, Case{"999999", false},
+                        Case{"0", false}, Case{std::to_string(NFDIM_BUILD + 1LL), false},
+                        Case{"3000000000", false}, Case{"99999999999999999999999", false},
+                        Case{"12abc", false}, Case{"-5", false}, Case{"1E6", false},
+                        Case{"", false}}) {
     SCOPED_TRACE(c.value);
-    write("mycfg", "LENREC=50\n NFDIM = " + std::to_string(c.value) + "\n");
+    write("mycfg", "LENREC=50\n NFDIM = " + c.value + "\n");
     if (c.taken) {
       EXPECT_EQ(CONFGZZ(2), 0);
-      EXPECT_EQ(config_settings.NFDIM, c.value);
+      EXPECT_EQ(std::to_string(config_settings.NFDIM), c.value);
       continue;
     }
     try {
@@ -244,7 +248,7 @@ TEST_F(SettingsFiles, TheWorkArrayCeilingOfConfigLiesWithinTheBuilds) {
     const std::vector<std::string> lines = unit6_lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3],
-              " NFDIM=" + std::to_string(c.value) + " on line 2 of the CONFIG file mycfg:");
+              " NFDIM=" + c.value + " on line 2 of the CONFIG file mycfg:");
     EXPECT_EQ(lines[lines.size() - 2], range);
   }
   // No NFDIM= line: the build's ceiling stands.

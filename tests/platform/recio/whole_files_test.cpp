@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/recio.hpp"
 #include "recio_test_support.hpp"
 
@@ -150,6 +152,56 @@ TEST_F(WholeFiles, WhetherAFileCanBeWrittenWholeIsKnownBeforehand) {
   EXPECT_EQ(temporaries(), std::vector<std::string>{});
   EXPECT_FALSE(exists("new_file"));
   EXPECT_EQ(contents("phi"), "old fields\n");
+}
+
+// What the file in the target's place allows. A file replaced keeps its permissions; one the
+// process may not write is known beforehand as the file's refusal, not its folder's; a file written in place is never
+// one a link names (read through one, it may be); a temporary that cannot take its name (a folder
+// took the name meanwhile) is kept whole and named.
+TEST_F(WholeFiles, WhatTheFileInTheTargetsPlaceAllows) {
+  put_file("phi", "old fields\n");
+  fs::permissions(dir.file("phi"), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(open_whole(10, "phi"), IO_OK);
+  ASSERT_EQ(write_line(10, "new fields"), IO_OK);
+  ASSERT_EQ(commit_unit(10), IO_OK);
+  EXPECT_EQ(contents("phi"), "new fields\n");
+  EXPECT_EQ(fs::status(dir.file("phi")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(kept_temporary(), "");
+
+  // Read-only for the process, unless the process is the superuser, who may write any file.
+  fs::permissions(dir.file("phi"), fs::perms::owner_read | fs::perms::group_read);
+  bool refused = false;
+  if (::geteuid() != 0) {
+    EXPECT_EQ(check_whole_writable(dir.file("phi"), refused), IO_SYSTEM_ERROR);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(last_system_error(), EACCES);
+  } else {
+    EXPECT_EQ(check_whole_writable(dir.file("phi"), refused), IO_OK);
+    EXPECT_FALSE(refused);
+  }
+  EXPECT_EQ(check_whole_writable(dir.file("other"), refused), IO_OK);
+  EXPECT_FALSE(refused);
+
+  put_file("notes", "the user's own\n");
+  fs::create_symlink(dir.file("notes"), dir.file("result"));
+  for (const FileStatus status : {FileStatus::Unknown, FileStatus::Replace})
+    EXPECT_EQ(open(11, "result", status), IO_SYMBOLIC_LINK);
+  EXPECT_EQ(failure_reason(IO_SYMBOLIC_LINK),
+            "a symbolic link, which is neither followed nor removed");
+  EXPECT_EQ(contents("notes"), "the user's own\n");
+  EXPECT_TRUE(fs::is_symlink(dir.file("result")));
+  ASSERT_EQ(open(11, "result", FileStatus::Old), IO_OK);
+  close_unit(11);
+
+  ASSERT_EQ(open_whole(12, "grid"), IO_OK);
+  ASSERT_EQ(write_line(12, "corners"), IO_OK);
+  fs::create_directory(dir.file("grid"));
+  put_file("grid/inside", "x\n");
+  EXPECT_EQ(commit_unit(12), IO_SYSTEM_ERROR);
+  const std::string kept = fs::path(kept_temporary()).filename().string();
+  EXPECT_EQ(temporaries(), std::vector<std::string>{kept});
+  EXPECT_EQ(contents(kept), "corners\n");
 }
 
 TEST_F(WholeFiles, ALinkKeepsPointingAtTheNewFileAndADeviceIsWrittenAsItStands) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,10 +105,6 @@ TEST_F(StorageAccess, DumpOfAVariableWithoutStorage) {
       " name, indvar, l0f   P1             1         100",
       " name, indvar, l0f   U1             2         120",
       " name, indvar, l0f   EP             5         140",
-      message_line("To make EMISS or SCATT non-uniform, put "),
-      message_line("STORE(EMIS) or STORE(SCAT) in Q1 file;  "),
-      message_line("then use Zabquel or other means to set  "),
-      message_line("values"),
       " error stop",
   };
   std::vector<std::string> lines = printed.records();
@@ -154,6 +151,22 @@ TEST_F(StorageAccess, DumpListsHighSlabLocationsWhileTheyAreSelected) {
   EXPECT_EQ(records[9], " inter-phase mass transfer        1091");
   EXPECT_EQ(records[10], " interphase friction              1092");
   EXPECT_EQ(records[12], " phase 2 specific heat            1172");
+}
+
+// The hint of how to store the radiation properties goes with their stores alone.
+TEST_F(StorageAccess, OnlyTheRadiationPropertiesGetTheirStoringHint) {
+  const std::string hint = message_line("To make EMISS or SCATT non-uniform, put ");
+  for (const int32_t code : {-18, -19, -17}) {
+    SCOPED_TRACE(code);
+    SetUp();
+    runs_left();
+    KPTR[302] = 0;  // KDVO2 not stored
+    KEMISS = 0;
+    KSCATT = 0;
+    EXPECT_THROW(L0F(code), RunStop);
+    const std::vector<std::string> lines = window_lines();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), hint) != lines.end(), code != -17);
+  }
 }
 
 TEST_F(StorageAccess, FailuresNameTheirCause) {

@@ -5,8 +5,10 @@
 
 #include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/constant_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/time_step_words.hpp"
 #include "support/global_state.hpp"
 #include "window/console/recorded_unit.hpp"
 #include "util/messages/text_window.hpp"
@@ -96,6 +98,47 @@ TEST_F(WorkArrayGuard, WatchPrintOnlyWithDebugAndSearchAndWithinItsArray) {
   EXPECT_EQ(lines[3], " In MAIN2  ,at location           7  ,izstep=           0");
   EXPECT_EQ(lines[4], " In MAIN2  ,at location           8  ,izstep=           0");
   EXPECT_EQ(lines[5], " F(           4 )=  -10101.0000    ");
+}
+
+// Rows 5, 12 and 13 of the watch table: the main loop's logical words from the first-slab word on,
+// the real time words (DT the third, TIM the fourth) and LB; an element past each shows nothing.
+TEST_F(WorkArrayGuard, WatchShowsTheSlabWordsTheTimeWordsAndLb) {
+  testing_support::RecordedUnit print(44);
+  LUPRT = 44;
+  DEBUG = true;
+  SEARCH = true;
+  NHDEB[1] = "WATC";
+  NHDEB[2] = "HED ";
+  NZ = 4;
+  IZSTEP = 4;
+  IZEQNZ = true;
+  NOSOLV = true;
+  output_sweep = false;
+  TFIRST = 0.0f;
+  TLAST = 8.0f;
+  DT = 2.0f;
+  TIM = 1.5f;
+  LB[17] = 29;
+  struct Row {
+    int32_t row, element;
+    const char* shown;  // nullptr: nothing
+  };
+  const Row rows[] = {{5, 1, " WATCHED =    F"}, {5, 2, " WATCHED =    T"},
+                      {5, 3, " WATCHED =    T"}, {5, 4, " WATCHED =    F"},
+                      {5, 5, nullptr},           {12, 2, " WATCHED = 8.000000E+00"},
+                      {12, 3, " WATCHED = 2.000000E+00"}, {12, 4, " WATCHED = 1.500000E+00"},
+                      {12, 5, nullptr},          {13, 17, " WATCHED =      29"},
+                      {13, NLB + 1, nullptr}};
+  std::vector<std::string> expected;
+  for (const Row& r : rows) {
+    IDBCMN = r.row;
+    IDBF0 = r.element;
+    EXPECT_EQ(stop_code(r.row, "MAIN2 "), 0);
+    expected.push_back(" MAIN2   =" + std::string(8 - std::to_string(r.row).size(), ' ') +
+                       std::to_string(r.row));
+    if (r.shown != nullptr) expected.push_back(r.shown);
+  }
+  EXPECT_EQ(print.records(), expected);
 }
 
 }  // namespace

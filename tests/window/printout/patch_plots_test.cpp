@@ -11,6 +11,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/loop_start_words.hpp"
 #include "support/slab_run.hpp"
 #include "window/monitor/monitor_settings.hpp"
 #include "window/printout/patch_plots.hpp"
@@ -211,6 +212,46 @@ TEST_F(PatchPlots, MonitorPlotsOfStoredSweeps) {
   ASSERT_GT(second, first);
   // The same lines, up to the closing blank and asterisks of the first.
   for (std::size_t i = 0; first + i + 2 < second; ++i) EXPECT_EQ(l[first + i], l[second + i]) << i;
+}
+
+// The spot-value plot's title goes by the run's own copy of the screen unit: a print-out on the
+// screen has no title, nor the blank and asterisks before it.
+TEST_F(PatchPlots, SpotValueTitleOnlyOffTheScreen) {
+  patches({});
+  IPLTF = 1;
+  IPLTL = 2;
+  NPLT = 1;
+  KABS = 7500;
+  KOR1 = 7600;
+  for (int i = 1; i <= 2; ++i) F[KABS + i] = static_cast<float>(i);
+  IXMON = IYMON = 1;
+  for (int s = 1; s <= 2; ++s) SETPLT(2, s);
+  const std::string title = " spot values vs sweep or iteration number";
+  LUSCRN = LUPRT + 1;
+  SETPLT(4, 2);
+  EXPECT_TRUE(has_line(printed(), title));
+  LUSCRN = LUPRT;
+  const std::size_t before = printed().size();
+  SETPLT(4, 2);
+  const std::vector<std::string> l = printed();
+  EXPECT_FALSE(has_line(std::vector<std::string>(l.begin() + static_cast<std::ptrdiff_t>(before),
+                                                 l.end()),
+                        title));
+}
+
+// A point profile's history in a transient run keeps to the steps the time-step loop began with,
+// which the layout sized it by: an LSTEP raised during the run writes no step beyond them.
+TEST_F(PatchPlots, HistoryKeepsToTheStepsTheLoopBeganWith) {
+  STEADY = false;
+  patches({{"POINT", 24, 2, 2, 2, 2, 1, 1, 1, 10, 0.0f, 1.0f}});
+  KTZPRF = 8000;
+  F[KTZPRF + 5] = -77.0f;  // the word after the history of 4 steps
+  lstep_at_loop_start = 4;
+  LSTEP = 8;
+  for (ISTEP = 1; ISTEP <= 8; ++ISTEP) SETPLT(6, ISTEP);
+  for (int step = 1; step <= 4; ++step) EXPECT_EQ(F[KTZPRF + step], field(2, 2, 1)) << step;
+  EXPECT_EQ(F[KTZPRF + 5], -77.0f);
+  lstep_at_loop_start = 0;
 }
 
 }  // namespace
