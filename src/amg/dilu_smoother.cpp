@@ -169,17 +169,23 @@ struct CompressedStep {
   const float* entry(int32_t n, int32_t e) const { return A + cell_words * n + form.ncoef * (e - 1); }
 
   // With `fresh`, R := B - A X first, cell by cell within the forward pass (X does not change
-  // before the backward pass), each cell's words formed as the one-pass residual forms them.
-  // With `last`, R := B - A X of the new X after it, cell by cell within the backward pass;
-  // returns whether it did (the stencils of the one-pass forms).
-  bool operator()(bool fresh, bool last) const {
+  // before the backward pass), each cell's words formed as the one-pass residual forms them;
+  // `entry_sums`, if given, then gains the norm sums of that residual, word by word in norm_sums'
+  // order. With `last`, R := B - A X of the new X after it, cell by cell within the backward
+  // pass; returns whether it did (the stencils of the one-pass forms).
+  bool operator()(bool fresh, bool last, NormLanes* entry_sums) const {
     switch (NPTS) {
-      case 3: forward<3>(fresh); return backward<3>(last);
-      case 5: forward<5>(fresh); return backward<5>(last);
-      case 7: forward<7>(fresh); return backward<7>(last);
+      case 3: forward<3>(fresh, entry_sums); return backward<3>(last);
+      case 5: forward<5>(fresh, entry_sums); return backward<5>(last);
+      case 7: forward<7>(fresh, entry_sums); return backward<7>(last);
       default:
-        if (fresh) residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, nv, unit);
-        forward<0>(false);
+        if (fresh) {
+          residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, nv, unit);
+          if (entry_sums != nullptr) {
+            for (int32_t w = 0; w < nv * NI * NJ * NK; ++w) entry_sums->add(w, R[w]);
+          }
+        }
+        forward<0>(false, nullptr);
         return backward<0>(false);
     }
   }
@@ -202,7 +208,7 @@ struct CompressedStep {
   }
 
   template <int32_t NP>
-  void forward(bool fresh) const {
+  void forward(bool fresh, NormLanes* entry_sums) const {
     const CellStrides s = cell_strides(NI, NJ);
     StencilRow<(NP > 0 ? NP : 1)> frame{offset, NI, {}};
     int32_t n = 0;
@@ -228,6 +234,9 @@ struct CompressedStep {
               } else {
                 auto inner = [&](int32_t m, int32_t, int32_t e) { return m + frame.distance[e]; };
                 subtract_cell_product<IAR, NP>(a, X, n, i, inner, centre, unit, r);
+              }
+              if (entry_sums != nullptr) {
+                for (int32_t v = 0; v < nv; ++v) entry_sums->add(nv * n + v, r[v]);
               }
               for (int32_t v = 0; v < nv; ++v) r[v] = -r[v];
               formed = true;
@@ -335,8 +344,9 @@ struct CompressedStep {
 
 // One step of each compressed arrangement, compiled for the wider vector units as well.
 #define BRAXO_COMPRESSED_STEP(k)                                                               \
-  AMG_LEVEL_KERNEL bool compressed_step(const CompressedStep<k>& step, bool fresh, bool last) { \
-    return step(fresh, last);                                                                  \
+  AMG_LEVEL_KERNEL bool compressed_step(const CompressedStep<k>& step, bool fresh, bool last,    \
+                                         NormLanes* entry) {                                     \
+    return step(fresh, last, entry);                                                           \
   }
 BRAXO_COMPRESSED_STEP(1)
 BRAXO_COMPRESSED_STEP(2)
@@ -376,15 +386,31 @@ void block_step(const Smoothing& s, const Kernel& kernel, int32_t NI, int32_t NJ
 }
 
 // The steps around `step` (one Richardson step on R = B - A X, leaving M^-1 of it applied; with
-// its argument true R is first made B - A X again).
+// its first argument true R is first made B - A X again). A `stale` R (X has just gained a
+// coarse correction) is made B - A X within the first step, which also takes its norm sums: one
+// pass over the operator and one over R fewer than forming it apart.
 template <class Residual, class Step>
-void smoothing_steps(const Smoothing& s, Residual&& residual, Step&& step) {
-  const NormSums entry = norm_sums(s.R, s.words);
+void smoothing_steps(const Smoothing& s, bool stale, Residual&& residual, Step&& step) {
+  NormSums entry{0.0, 0.0};
+  int32_t first = 1;
+  bool formed = false;
+  if (stale && s.NIT > 0) {
+    NormLanes lanes(s.words);
+    formed = step(true, s.NIT == 1, &lanes);
+    entry = lanes.sums();
+    first = 2;
+  } else {
+    if (stale) residual();
+    entry = norm_sums(s.R, s.words);
+  }
   const float l1_entry = static_cast<float>(ENTRY_FLOOR + entry.abs);
   const float l2_entry = static_cast<float>(std::sqrt(ENTRY_FLOOR + entry.squares));
-  if (s.return_on_zero_residual && l1_entry == ENTRY_FLOOR) return;
-  bool formed = false;
-  for (int32_t it = 1; it <= s.NIT; ++it) formed = step(it > 1, it == s.NIT);
+  if (s.return_on_zero_residual && l1_entry == ENTRY_FLOOR) {
+    // a zero residual left X as it was: R is that residual again
+    if (first > 1) std::fill_n(s.R, s.words, 0.0f);
+    return;
+  }
+  for (int32_t it = first; it <= s.NIT; ++it) formed = step(it > 1, it == s.NIT, nullptr);
   if (!formed) residual();
   const NormSums final_sums = norm_sums(s.R, s.words);
   const float l1 = static_cast<float>(final_sums.abs);
@@ -403,7 +429,8 @@ void smoothing_steps(const Smoothing& s, Residual&& residual, Step&& step) {
 template <int32_t IAR>
 void compressed_smoothing(const float* A, const float* B, float* X, float* R, const float* D,
                           float omega, int32_t NIT, int32_t NI, int32_t NJ, int32_t NK,
-                          int32_t NPTS, bool UNITDG, int32_t LEVEL, int32_t IUNIT, int32_t IPRINT) {
+                          int32_t NPTS, bool UNITDG, int32_t LEVEL, int32_t IUNIT, int32_t IPRINT,
+                          bool stale) {
   constexpr int32_t NV = FORM<IAR>.nv;
   const int32_t cells = NI * NJ * NK;
   const Smoothing s{X, R, cells * NV, cells, omega, NIT, LEVEL, IUNIT, IPRINT, true};
@@ -414,8 +441,10 @@ void compressed_smoothing(const float* A, const float* B, float* X, float* R, co
   const CompressedStep<IAR> step{A, B, D, X, R, NI, NJ, NK, NPTS, FORM<IAR>.ncoef * NPTS,
                                  f, omega, UNITDG, offset, f.centre - 1};
   smoothing_steps(
-      s, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); },
-      [&](bool fresh, bool last) { return compressed_step(step, fresh, last); });
+      s, stale, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); },
+      [&](bool fresh, bool last, NormLanes* entry) {
+        return compressed_step(step, fresh, last, entry);
+      });
 }
 
 }  // namespace
@@ -430,14 +459,14 @@ void DILUS0(const float* A, const float* B, float* X, float* R, const float* D, 
   auto residual = [&] { RESID0(A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); };
   if (NV == 1) {
     const ScalarStep step{A, D, X, R, NI, NJ, NK, NPTS, f, UNITDG, omega};
-    smoothing_steps(s, residual, [&](bool fresh, bool) {
+    smoothing_steps(s, false, residual, [&](bool fresh, bool, NormLanes*) {
       if (fresh) residual();
       step();
       return false;
     });
   } else {
     const BlockKernel kernel{A, D, R, NV, cell_words, f.centre, UNITDG};
-    smoothing_steps(s, residual, [&](bool fresh, bool) {
+    smoothing_steps(s, false, residual, [&](bool fresh, bool, NormLanes*) {
       if (fresh) residual();
       block_step(s, kernel, NI, NJ, NK, f);
       return false;
@@ -450,7 +479,7 @@ void DILUS0(const float* A, const float* B, float* X, float* R, const float* D, 
                 int32_t NIT, int32_t NI, int32_t NJ, int32_t NK, int32_t NPTS, bool UNITDG,      \
                 int32_t LEVEL, int32_t IUNIT, int32_t IPRINT) {                                  \
     compressed_smoothing<k>(A, B, X, R, D, omega, NIT, NI, NJ, NK, NPTS, UNITDG, LEVEL, IUNIT,   \
-                            IPRINT);                                                             \
+                            IPRINT, false);                                                  \
   }
 BRAXO_DILU_SMOOTHER_MEMBER(1)
 BRAXO_DILU_SMOOTHER_MEMBER(2)
@@ -462,14 +491,15 @@ BRAXO_DILU_SMOOTHER_MEMBER(5)
 void smoother_of_arrangement(int32_t IAR, const float* A, const float* B, float* X, float* R,
                              const float* D, float omega, int32_t NIT, int32_t NI, int32_t NJ,
                              int32_t NK, int32_t NPTS, int32_t NV, bool UNITDG, int32_t LEVEL,
-                             int32_t IUNIT, int32_t IPRINT) {
+                             int32_t IUNIT, int32_t IPRINT, bool stale) {
   if (IAR == 0) {
+    if (stale) residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG);
     DILUS0(A, B, X, R, D, omega, NIT, NI, NJ, NK, NPTS, NV, UNITDG, LEVEL, IUNIT, IPRINT);
     return;
   }
   with_compressed_arrangement(IAR, [&]<int32_t K>() {
     compressed_smoothing<K>(A, B, X, R, D, omega, NIT, NI, NJ, NK, NPTS, UNITDG, LEVEL, IUNIT,
-                            IPRINT);
+                            IPRINT, stale);
   });
 }
 
