@@ -24,7 +24,9 @@
 // the folder of its bin/braxo (a build of the tree before a change, for the table before it).
 //
 //   scaling_bench [--no-cube] [--no-256] [--first-order | --second-order]
-//   (the largest grids take minutes)
+//                 [--squares=N,N,...] [--cubes=N,N,...]
+//   (the largest grids take minutes; --squares and --cubes replace the grids of the second-order
+//   coupled runs, for example --squares=256,512,1024 --cubes=32,64,96, and run those alone)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -221,9 +223,9 @@ struct CubeBlock {
   std::map<int, CubeLines> lines;
 };
 
-CubeBlock cube_block(BrxdatFile (*compose)(int)) {
+CubeBlock cube_block(BrxdatFile (*compose)(int), const std::vector<int>& sizes = {16, 32, 64}) {
   CubeBlock b;
-  for (const int n : {16, 32, 64}) {
+  for (const int n : sizes) {
     CaseDirectory dir(CaseDirectory::installation_settings);
     dir.write_brxdat(compose(n));
     Row r{std::to_string(n) + "^3", static_cast<double>(n) * n * n, run_alone(dir)};
@@ -276,16 +278,55 @@ BrxdatFile smart_cube_held(int n, bool coupled) {
 BrxdatFile smart_cube_coupled(int n) { return smart_cube_held(n, true); }
 BrxdatFile smart_cube_segregated(int n) { return smart_cube_held(n, false); }
 
+// The grid sizes of "--squares=256,512,1024"; empty for no such option.
+std::vector<int> size_list(const char* arg, const char* option) {
+  std::vector<int> sizes;
+  const size_t n = std::strlen(option);
+  if (std::strncmp(arg, option, n) != 0) return sizes;
+  for (const char* p = arg + n; *p != '\0';) {
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p || v < 4 || v > 4096) {
+      std::fprintf(stderr, "scaling_bench: %s needs sizes from 4 to 4096\n", option);
+      std::exit(2);
+    }
+    sizes.push_back(static_cast<int>(v));
+    p = *end == ',' ? end + 1 : end;
+  }
+  return sizes;
+}
+
+// Only the coupled second-order runs on the grids named, each with its growth of the sweeps.
+int coupled_sizes(const std::vector<int>& squares, const std::vector<int>& cubes) {
+  if (!squares.empty())
+    square_block("Second order: the square cavity with SMART, momentum and continuity coupled\n"
+                 "(examples/lid_cavity_fine on n x n cells, RESFAC 1E-2 n^2/128^2)",
+                 smart_square, squares);
+  if (!cubes.empty()) {
+    CubeBlock coupled = cube_block(smart_cube_coupled, cubes);
+    print_cube_block("\nSecond order: the cubic cavity with SMART, momentum and continuity coupled\n"
+                     "(smart_cube, RESFAC 1E-2 n^3/128^2)",
+                     coupled, nullptr);
+  }
+  std::printf("\n  * not converged within LSWEEP\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool cube = true, largest_square = true, first = true, second = true;
+  std::vector<int> chosen_squares, chosen_cubes;
   for (int a = 1; a < argc; ++a) {
+    if (auto s = size_list(argv[a], "--squares="); !s.empty()) chosen_squares = s;
+    if (auto c = size_list(argv[a], "--cubes="); !c.empty()) chosen_cubes = c;
     if (std::strcmp(argv[a], "--no-cube") == 0) cube = false;
     if (std::strcmp(argv[a], "--no-256") == 0) largest_square = false;
     if (std::strcmp(argv[a], "--first-order") == 0) second = false;
     if (std::strcmp(argv[a], "--second-order") == 0) first = false;
   }
+  if (!chosen_squares.empty() || !chosen_cubes.empty())
+    return coupled_sizes(chosen_squares, chosen_cubes);
   std::vector<int> squares{32, 64, 128};
   if (largest_square) squares.push_back(256);
 

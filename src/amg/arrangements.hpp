@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace braxo {
 
@@ -96,6 +97,17 @@ constexpr ArrangementForm form_of(int32_t iar) {
 
 }  // namespace arrangement_detail
 
+// The slots of the diagonal kinds of compressed arrangement IAR (1..5): the momentum kinds Cs of
+// the `dims` directions (the neighbour words of Cs are the momentum equation's links) and the
+// continuity row's pressure kind CP.
+struct DiagonalKinds {
+  int32_t dims, momentum[3], pressure;
+};
+constexpr DiagonalKinds diagonal_kinds(int32_t iar) {
+  const arrangement_detail::Slots k = arrangement_detail::slots_of(iar);
+  return {k.dims, {k.c[0], k.c[1], k.c[2]}, k.cp};
+}
+
 // The form of compressed arrangement IAR (1..5).
 template <int32_t IAR>
 inline constexpr ArrangementForm FORM = arrangement_detail::form_of(IAR);
@@ -136,6 +148,65 @@ inline void expand_neighbour_block(const float* a, float* block) {
   for (int32_t t = 0; t < f.neighbour_terms; ++t) {
     const KindTerm& k = f.neighbour[t];
     block[k.row + f.nv * k.col] = a[k.slot];
+  }
+}
+
+namespace arrangement_detail {
+
+// The neighbour block's terms ordered by column (`by_column`) or by row (`by_row`), each group
+// in increasing row or column: the order in which a dense product over the expanded block meets
+// them.
+constexpr std::array<KindTerm, 16> neighbour_terms_ordered(const ArrangementForm& f, bool by_row) {
+  std::array<KindTerm, 16> t = f.neighbour;
+  for (int32_t a = 1; a < f.neighbour_terms; ++a) {
+    for (int32_t b = a; b > 0; --b) {
+      const KindTerm& x = t[b - 1];
+      const KindTerm& y = t[b];
+      const int32_t kx = by_row ? x.row * 16 + x.col : x.col * 16 + x.row;
+      const int32_t ky = by_row ? y.row * 16 + y.col : y.col * 16 + y.row;
+      if (kx <= ky) break;
+      std::swap(t[b - 1], t[b]);
+    }
+  }
+  return t;
+}
+
+}  // namespace arrangement_detail
+
+// V := V - L Q U for the neighbour blocks L (entry `lower`) and U (entry `upper`) and the dense
+// NV x NV block Q: the dense triple product of the expanded blocks, less the products with their
+// zero words. Each word is the same sum in the same order as the dense product forms it, so the
+// result is that of block_triple_subtract on the expanded blocks, bit for bit.
+template <int32_t IAR>
+inline void neighbour_triple_subtract(float* V, const float* lower, const float* Q,
+                                      const float* upper) {
+  constexpr ArrangementForm f = FORM<IAR>;
+  constexpr int32_t nv = f.nv, terms = f.neighbour_terms;
+  static constexpr std::array<KindTerm, 16> by_column =
+      arrangement_detail::neighbour_terms_ordered(f, false);
+  static constexpr std::array<KindTerm, 16> by_row =
+      arrangement_detail::neighbour_terms_ordered(f, true);
+  // T := Q U, column by column over U's terms of that column.
+  float product[nv * nv] = {};
+#pragma GCC unroll 16
+  for (int32_t t = 0; t < terms; ++t) {
+    const KindTerm& k = by_column[t];
+    const float u = upper[k.slot];
+    float* column = product + nv * k.col;
+    const float* q = Q + nv * k.row;
+    for (int32_t l = 0; l < nv; ++l) column[l] += q[l] * u;
+  }
+  // V := V - L T, each word summed from 0 over L's terms of its row.
+  for (int32_t j = 0; j < nv; ++j) {
+    const float* column = product + nv * j;
+    float sums[nv] = {};
+#pragma GCC unroll 16
+    for (int32_t t = 0; t < terms; ++t) {
+      const KindTerm& k = by_row[t];
+      sums[k.row] += lower[k.slot] * column[k.col];
+    }
+    float* v = V + nv * j;
+    for (int32_t l = 0; l < nv; ++l) v[l] -= sums[l];
   }
 }
 

@@ -1,34 +1,9 @@
 // BLKINV, BLKMUL, BLKTRI, BLKPQV, BLKMVS.
 #include "amg/block_kernels.hpp"
 
-#include "amg/dense_lu.hpp"
-#include "util/per_run.hpp"
-
 namespace braxo {
 
-namespace {
-
-// Static scratch of BLKINV: the factorised copy and its row exchanges.
-float factors[MAX_BLOCK * MAX_BLOCK];
-int32_t exchanges[MAX_BLOCK];
-const PerRun per_run{factors, exchanges};
-
-}  // namespace
-
-void BLKINV(float* B, int32_t c) {
-  const int32_t words = c * c;
-  for (int32_t w = 0; w < words; ++w) {
-    factors[w] = B[w];
-    B[w] = 0.0f;
-  }
-  float parity;
-  LUFACT_DENSE(factors, c, c, exchanges, parity);
-  for (int32_t i = 0; i < c; ++i) {
-    float* b = B + c * i;
-    b[i] = 1.0f;
-    LUSOLV_DENSE(factors, c, c, exchanges, b);
-  }
-}
+void BLKINV(float* B, int32_t c) { block_inverse(B, c); }
 
 void BLKMUL(const float* A, const float* X, float* Y, int32_t c, int32_t m) {
   float column[MAX_BLOCK];

@@ -1,12 +1,25 @@
 // Dense block kernels of the coupled multigrid library.
 //
 // Blocks are c x c arrays of REAL words, column-major (row l, column m at word (l-1) + c*(m-1)),
-// c at most 10. BLKINV works in a static scratch block, so neither it nor the level routines
-// built on it may run for two systems at once; the others keep their scratch on the stack.
+// c at most 10. The kernels keep their scratch on the stack.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+#include "amg/dense_lu.hpp"
+
+// The level routines of the compressed arrangements (the DILU set-up, the smoother's steps) are
+// also compiled for the wider vector unit of AVX2 processors, which the program chooses once
+// when it loads; all that is inlined into them goes along. Their vector operations are word by
+// word the same single-precision operations whichever clone runs, and neither clone contracts a
+// product and a sum into one, so the results are the same bit for bit.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define AMG_LEVEL_KERNEL [[gnu::target_clones("avx2", "default"), gnu::flatten]]
+#else
+#define AMG_LEVEL_KERNEL
+#endif
 
 namespace braxo {
 
@@ -43,6 +56,32 @@ inline void block_column(const float* A, const float* x, float* column, Size c) 
   }
 }
 
+// column := A x at a block size known when compiling: eight rows at a time, each lane summing its
+// row's products over the columns in order from 0, so every word is the one the loop above
+// forms. A column is read with the words that follow it where the block has them; a column too
+// near the block's end is read word by word, never past the block.
+template <int32_t C>
+inline void block_column(const float* A, const float* x, float* column,
+                         std::integral_constant<int32_t, C>) {
+  static_assert(C <= 8);
+  typedef float Lanes __attribute__((vector_size(32)));
+  Lanes sum = {};
+  for (int32_t q = 0; q < C; ++q) {
+    const float xq = x[q];
+    const Lanes factor = {xq, xq, xq, xq, xq, xq, xq, xq};
+    const float* a = A + C * q;
+    Lanes words;
+    if (C * q + 8 <= C * C) {
+      std::memcpy(&words, a, sizeof words);
+    } else {
+      words = Lanes{};
+      for (int32_t l = 0; l < C; ++l) words[l] = a[l];
+    }
+    sum += words * factor;
+  }
+  for (int32_t l = 0; l < C; ++l) column[l] = sum[l];
+}
+
 // x := A x.
 template <class Size>
 inline void block_times(const float* A, float* x, Size c) {
@@ -67,6 +106,159 @@ inline void block_triple_subtract(float* V, const float* P, const float* Q, cons
   for (int32_t j = 0; j < c; ++j) block_column(Q, R + c * j, product + c * j, c);
   for (int32_t j = 0; j < c; ++j) block_times(P, product + c * j, c);
   for (int32_t w = 0; w < c * c; ++w) V[w] -= product[w];
+}
+
+// The factors of lu_factor at a block size C <= 8 known when compiling, formed step by step the
+// other way round: each step eliminates its column from all the columns to its right. Every word
+// goes through the same operations in the same order (its initial value less the products of
+// the steps before it, in turn), and the pivots are chosen among the same candidates, so the
+// factors are lu_factor's, bit for bit; with the size fixed the loops unroll into straight code.
+// `scale` holds C words of scratch; INDX as lu_factor's.
+template <int32_t C>
+inline void lu_factor_unrolled(float* a, int32_t* INDX, float* scale) {
+  static_assert(C <= 8);
+#pragma GCC unroll 8
+  for (int32_t i = 0; i < C; ++i) {
+    float big = 0.0f;
+#pragma GCC unroll 8
+    for (int32_t j = 0; j < C; ++j) big = std::max(big, std::fabs(a[i + C * j]));
+    scale[i] = 1.0f / std::max(big, PIVOT_FLOOR);
+  }
+#pragma GCC unroll 8
+  for (int32_t k = 0; k < C; ++k) {
+    float big = 0.0f;
+    int32_t imax = k;
+#pragma GCC unroll 8
+    for (int32_t i = k; i < C; ++i) {
+      const float candidate = scale[i] * std::fabs(a[i + C * k]);
+      if (candidate >= big) {
+        big = candidate;
+        imax = i;
+      }
+    }
+    if (imax != k) {
+#pragma GCC unroll 8
+      for (int32_t j = 0; j < C; ++j) std::swap(a[imax + C * j], a[k + C * j]);
+      scale[imax] = scale[k];
+    }
+    INDX[k] = imax + 1;
+    if (std::fabs(a[k + C * k]) < PIVOT_FLOOR) a[k + C * k] = PIVOT_FLOOR;
+    if (k == C - 1) break;
+    const float r = 1.0f / a[k + C * k];
+#pragma GCC unroll 8
+    for (int32_t i = k + 1; i < C; ++i) a[i + C * k] *= r;
+#pragma GCC unroll 8
+    for (int32_t j = k + 1; j < C; ++j) {
+      const float u = a[k + C * j];
+#pragma GCC unroll 8
+      for (int32_t i = k + 1; i < C; ++i) a[i + C * j] -= a[i + C * k] * u;
+    }
+  }
+}
+
+// B := B^-1 as BLKINV forms it, with the factors in scratch of the caller's stack. The c unit
+// columns are solved together, row by row: each column's words go through the substitutions of
+// LUSOLV_DENSE in the same order (the leading zeros it passes over add nothing), while the
+// columns of a row are one contiguous loop.
+template <class Size>
+inline void block_inverse(float* B, Size c) {
+  float factors[MAX_BLOCK * MAX_BLOCK], scale[MAX_BLOCK];
+  int32_t exchanges[MAX_BLOCK];
+  for (int32_t w = 0; w < c * c; ++w) factors[w] = B[w];
+  float parity;
+  lu_factor(factors, c, c, exchanges, parity, scale);
+  auto a = [&](int32_t i, int32_t j) { return factors[i + c * j]; };
+  // x[i][col]: row i of the solutions of all columns, the rows padded to a multiple of 4 words
+  // so that a row's loop is whole vector operations (the padding columns solve for zero).
+  constexpr int32_t PADDED = 12;
+  const int32_t width = (c + 3) / 4 * 4;
+  float x[MAX_BLOCK][PADDED];
+  for (int32_t i = 0; i < c; ++i) {
+    for (int32_t col = 0; col < PADDED; ++col) x[i][col] = i == col ? 1.0f : 0.0f;
+  }
+  for (int32_t i = 0; i < c; ++i) {
+    const int32_t p = exchanges[i] - 1;
+    float sum[PADDED];
+    for (int32_t col = 0; col < width; ++col) {
+      sum[col] = x[p][col];
+      x[p][col] = x[i][col];
+    }
+    for (int32_t j = 0; j < i; ++j) {
+      const float l = a(i, j);
+      for (int32_t col = 0; col < width; ++col) sum[col] -= l * x[j][col];
+    }
+    for (int32_t col = 0; col < width; ++col) x[i][col] = sum[col];
+  }
+  for (int32_t i = c - 1; i >= 0; --i) {
+    float sum[PADDED];
+    for (int32_t col = 0; col < width; ++col) sum[col] = x[i][col];
+    for (int32_t j = i + 1; j < c; ++j) {
+      const float u = a(i, j);
+      for (int32_t col = 0; col < width; ++col) sum[col] -= u * x[j][col];
+    }
+    const float pivot = a(i, i);
+    for (int32_t col = 0; col < width; ++col) x[i][col] = sum[col] / pivot;
+  }
+  for (int32_t col = 0; col < c; ++col) {
+    for (int32_t i = 0; i < c; ++i) B[i + c * col] = x[i][col];
+  }
+}
+
+// The same at a size C <= 8 known when compiling: the factors of lu_factor_unrolled, the rows of
+// the solutions padded to 8 words, every loop unrolled into straight code.
+template <int32_t C>
+inline void block_inverse(float* B, std::integral_constant<int32_t, C>) {
+  static_assert(C <= 8);
+  float factors[C * C], scale[C];
+  int32_t exchanges[C];
+  for (int32_t w = 0; w < C * C; ++w) factors[w] = B[w];
+  lu_factor_unrolled<C>(factors, exchanges, scale);
+  auto a = [&](int32_t i, int32_t j) { return factors[i + C * j]; };
+  constexpr int32_t PADDED = 8;
+  float x[C][PADDED];
+#pragma GCC unroll 8
+  for (int32_t i = 0; i < C; ++i) {
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) x[i][col] = i == col ? 1.0f : 0.0f;
+  }
+#pragma GCC unroll 8
+  for (int32_t i = 0; i < C; ++i) {
+    const int32_t p = exchanges[i] - 1;
+    float sum[PADDED];
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) {
+      sum[col] = x[p][col];
+      x[p][col] = x[i][col];
+    }
+#pragma GCC unroll 8
+    for (int32_t j = 0; j < i; ++j) {
+      const float l = a(i, j);
+#pragma GCC unroll 8
+      for (int32_t col = 0; col < PADDED; ++col) sum[col] -= l * x[j][col];
+    }
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) x[i][col] = sum[col];
+  }
+#pragma GCC unroll 8
+  for (int32_t i = C - 1; i >= 0; --i) {
+    float sum[PADDED];
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) sum[col] = x[i][col];
+#pragma GCC unroll 8
+    for (int32_t j = i + 1; j < C; ++j) {
+      const float u = a(i, j);
+#pragma GCC unroll 8
+      for (int32_t col = 0; col < PADDED; ++col) sum[col] -= u * x[j][col];
+    }
+    const float pivot = a(i, i);
+#pragma GCC unroll 8
+    for (int32_t col = 0; col < PADDED; ++col) x[i][col] = sum[col] / pivot;
+  }
+#pragma GCC unroll 8
+  for (int32_t col = 0; col < C; ++col) {
+#pragma GCC unroll 8
+    for (int32_t i = 0; i < C; ++i) B[i + C * col] = x[i][col];
+  }
 }
 
 // The block size of NV unknowns known when compiling.

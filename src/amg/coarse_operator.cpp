@@ -1,9 +1,11 @@
-// CGOPER, RLXLEV.
+// CGOPER, rebalance_coarse_operator, RLXLEV.
 #include "amg/coarse_operator.hpp"
 
 #include <algorithm>
 
+#include "amg/arrangements.hpp"
 #include "amg/block_kernels.hpp"
+#include "amg/grid_levels.hpp"
 #include "amg/grid_topology.hpp"
 #include "amg/stencil_numbering.hpp"
 
@@ -135,6 +137,50 @@ void CGOPER(const float* AF, float* AC, int32_t ITYPE, int32_t NIF, int32_t NJF,
         }
       }
     }
+  }
+}
+
+void rebalance_coarse_operator(float* AC, int32_t IAR, int32_t NIF, int32_t NJF, int32_t NKF,
+                               int32_t NIC, int32_t NJC, int32_t NKC, int32_t NPTS) {
+  if (IAR < 1 || IAR > 5) return;
+  const DiagonalKinds kinds = diagonal_kinds(IAR);
+  const int32_t NC = NCBLK(IAR, 2 * kinds.dims + 1);
+  int32_t table[27];
+  NB2LIN(NIC, NJC, NKC, NPTS, table);
+  const int32_t centre = table[position_of_offset(0, 0, 0)];
+  // The entries of the two face neighbours of each coarsened direction (0: none).
+  const bool coarsened[3] = {NIF > 3, NJF > 3, NKF > 3};
+  int32_t pairs[3][2], npairs = 0;
+  for (int32_t x = 0; x < 3; ++x) {
+    int32_t at[3] = {0, 0, 0};
+    at[x] = -1;
+    const int32_t low = table[position_of_offset(at[0], at[1], at[2])];
+    at[x] = 1;
+    const int32_t high = table[position_of_offset(at[0], at[1], at[2])];
+    if (coarsened[x] && low > 0 && high > 0) pairs[npairs][0] = low - 1, pairs[npairs++][1] = high - 1;
+  }
+  const int64_t cells = static_cast<int64_t>(NIC) * NJC * NKC;
+  const int32_t cell_words = NC * NPTS;
+  for (int64_t c = 0; c < cells; ++c) {
+    float* a = AC + cell_words * c;
+    float* own = a + NC * (centre - 1);
+    for (int32_t p = 0; p < npairs; ++p) {
+      float* low = a + NC * pairs[p][0];
+      float* high = a + NC * pairs[p][1];
+      for (int32_t s = 0; s < kinds.dims; ++s) {
+        const int32_t k = kinds.momentum[s];
+        const float u = low[k], v = high[k];
+        // Links of one sign have the smaller in common; links of opposite signs, nothing.
+        float common = 0.0f;
+        if (u > 0.0f && v > 0.0f) common = std::min(u, v);
+        if (u < 0.0f && v < 0.0f) common = std::max(u, v);
+        const float half = 0.5f * common;
+        low[k] = u - half;
+        high[k] = v - half;
+        own[k] += common;
+      }
+    }
+    for (int32_t e = 0; e < NPTS; ++e) a[NC * e + kinds.pressure] *= 2.0f;
   }
 }
 

@@ -56,6 +56,43 @@ void to_operator(int32_t field, int32_t axis, int32_t side, std::string_view cod
         shape.npts, shape.nc, print);
 }
 
+// Transfers into A gathered and made in one pass over A's cells (with dbgmgl each at once, as
+// to_operator makes it, announced and printed). The fields are read when the transfers are
+// made: none may change between add and make.
+class OperatorTransfers {
+ public:
+  explicit OperatorTransfers(const SolutionShape& shape) : shape_(shape) {}
+  void add(int32_t field, int32_t axis, int32_t side, std::string_view code,
+           const std::string& label, Label how) {
+    if (coupled_solver.dbgmgl) {
+      to_operator(field, axis, side, code, shape_, label, how);
+      return;
+    }
+    if (count_ == MAX_LIBRARY_COPIES) make();
+    pending_[count_++] = {field, axis, side, std::string(code)};
+  }
+  void make() {
+    LibraryCopy copies[MAX_LIBRARY_COPIES];
+    for (int32_t m = 0; m < count_; ++m) {
+      const Pending& p = pending_[m];
+      int32_t d[3] = {0, 0, 0};
+      if (p.side != 0) d[p.axis] = p.side;
+      copies[m] = {p.field, d[0], d[1], d[2], NCOEFF(NX, NY, NZ, shape_.iar, p.code)};
+    }
+    TOMGL_all(coupled_solver.amgl, copies, count_, NX, NY, NZ, shape_.npts, shape_.nc);
+    count_ = 0;
+  }
+
+ private:
+  struct Pending {
+    int32_t field, axis, side;
+    std::string code;
+  };
+  const SolutionShape& shape_;
+  Pending pending_[MAX_LIBRARY_COPIES];
+  int32_t count_ = 0;
+};
+
 void to_source(int32_t field, std::string_view code, const SolutionShape& shape,
                std::string_view label, Label how) {
   const CoupledSolverState& st = coupled_solver;
@@ -176,15 +213,17 @@ void assemble_momentum(int32_t axis, const EquationStores& s, const SolutionShap
 
   const std::string of = std::string(" of ") + (axis == 0 ? "u1" : (axis == 1 ? "v1" : "w1"));
   to_source(s.su, SOURCE[axis], shape, "su" + of, Label::Line40);
-  to_operator(s.ap, axis, 0, EQUATION[axis], shape, "ap" + of, Label::Line40);
+  OperatorTransfers transfers(shape);
+  transfers.add(s.ap, axis, 0, EQUATION[axis], "ap" + of, Label::Line40);
   if (!darcy) {
     for (int32_t a = 0; a < 3; ++a) {
       if (g.n[a] <= 1) continue;
-      to_operator(s.plus[a], a, 1, EQUATION[axis], shape, LINK_NAME[a][0] + of, Label::Line40);
-      to_operator(s.minus[a], a, -1, EQUATION[axis], shape, LINK_NAME[a][1] + of, Label::Line40);
+      transfers.add(s.plus[a], a, 1, EQUATION[axis], LINK_NAME[a][0] + of, Label::Line40);
+      transfers.add(s.minus[a], a, -1, EQUATION[axis], LINK_NAME[a][1] + of, Label::Line40);
     }
   }
-  to_operator(st.wmgl, axis, 0, PRESSURE[axis], shape, AREA_LABEL[axis][0], Label::Line40);
+  transfers.add(st.wmgl, axis, 0, PRESSURE[axis], AREA_LABEL[axis][0], Label::Line40);
+  transfers.make();
   const int64_t cells = g.cells();
   for (int64_t c = 1; c <= cells; ++c) w[c] = -w[c];
   to_operator(st.wmgl, axis, 1, PRESSURE[axis], shape, AREA_LABEL[axis][1], Label::Line40);
@@ -207,6 +246,11 @@ void assemble_continuity(const EquationStores& s, const SolutionShape& shape) {
   float* su = store(s.su);
   float* w = store(st.wmgl);
   float* t = store(st.xmgl);
+  // The velocities of the west faces in the second N words of XMGL, so that both faces' reach
+  // A in one pass with the pressure couplings.
+  const int32_t west_field = static_cast<int32_t>(st.xmgl + g.cells());
+  float* t_west = store(west_field);
+  OperatorTransfers transfers(shape);
   const bool darcy = DARCY;
   for (int32_t axis = 0; axis < 3; ++axis) {
     const int32_t n = g.n[axis];
@@ -231,21 +275,21 @@ void assemble_continuity(const EquationStores& s, const SolutionShape& shape) {
         const int64_t next = index[axis] == n ? c - wrap : c + stride;
         w[c] += std::min(0.5f * shape.coeff * (su[c] + su[next]), 0.0f);
       });
-      to_operator(st.wmgl, axis, 0, EQUATION[axis], shape, "", Label::None);
+      transfers.add(st.wmgl, axis, 0, EQUATION[axis], "", Label::None);
     }
     // The velocities of the cell's faces: its own (CU P), its west neighbour's (CU W).
     for_each_cell(g, [&](const int32_t index[3], int64_t c) {
       t[c] = velocity_cell(index) ? -plus[c] / area[c] : 0.0f;
     });
-    to_operator(st.xmgl, axis, 0, VELOCITY_CODE[axis], shape, LABEL[axis][0], Label::List);
+    transfers.add(st.xmgl, axis, 0, VELOCITY_CODE[axis], LABEL[axis][0], Label::List);
     for_each_cell(g, [&](const int32_t index[3], int64_t c) {
       if (index[axis] >= 2) {
-        t[c] = minus[c] / area[c - stride];
+        t_west[c] = minus[c] / area[c - stride];
       } else {
-        t[c] = cyclic ? minus[c] / area[c + wrap] : 0.0f;
+        t_west[c] = cyclic ? minus[c] / area[c + wrap] : 0.0f;
       }
     });
-    to_operator(st.xmgl, axis, -1, VELOCITY_CODE[axis], shape, LABEL[axis][1], Label::List);
+    transfers.add(west_field, axis, -1, VELOCITY_CODE[axis], LABEL[axis][1], Label::List);
     // The neighbouring pressures through the momentum diagonals of the faces.
     for_each_cell(g, [&](const int32_t index[3], int64_t c) {
       if (velocity_cell(index)) {
@@ -255,7 +299,7 @@ void assemble_continuity(const EquationStores& s, const SolutionShape& shape) {
         plus[c] = 0.0f;
       }
     });
-    to_operator(s.plus[axis], axis, 1, "CP", shape, LABEL[axis][2], Label::List);
+    transfers.add(s.plus[axis], axis, 1, "CP", LABEL[axis][2], Label::List);
     for_each_cell(g, [&](const int32_t index[3], int64_t c) {
       if (index[axis] >= 2 || cyclic) {
         const int64_t west = index[axis] >= 2 ? c - stride : c + wrap;
@@ -265,7 +309,8 @@ void assemble_continuity(const EquationStores& s, const SolutionShape& shape) {
         minus[c] = 0.0f;
       }
     });
-    to_operator(s.minus[axis], axis, -1, "CP", shape, LABEL[axis][3], Label::List);
+    transfers.add(s.minus[axis], axis, -1, "CP", LABEL[axis][3], Label::List);
+    transfers.make();
   }
   const int64_t cells = g.cells();
   for (int64_t c = 1; c <= cells; ++c) {

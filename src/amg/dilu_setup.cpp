@@ -33,19 +33,20 @@ void compressed_setup(const float* A, float* D, float omega, int32_t NI, int32_t
   const CellStrides s = cell_strides(NI, NJ);
   const int32_t cell_words = form.ncoef * NPTS;
   auto entry = [&](int32_t n, int32_t e) { return A + cell_words * n + form.ncoef * (e - 1); };
-  float lower[block], upper[block];
   natural_order(NI, NJ, NK, [&](int32_t n, int32_t i, int32_t j, int32_t k) {
-    float* d = D + block * n;
+    // The block is formed and inverted on the stack and stored once.
+    float d[block];
     expand_centre_block<IAR>(entry(n, f.centre), delta, d);
     auto eliminate = [&](int32_t m, int32_t lower_entry, int32_t upper_entry) {
-      expand_neighbour_block<IAR>(entry(n, lower_entry), lower);
-      expand_neighbour_block<IAR>(entry(m, upper_entry), upper);
-      block_triple_subtract(d, lower, D + block * m, upper, fixed_block<NV>);
+      neighbour_triple_subtract<IAR>(d, entry(n, lower_entry), D + block * m,
+                                     entry(m, upper_entry));
     };
     if (i > 0) eliminate(n - s.i, f.west, f.east);
     if (j > 0) eliminate(n - s.j, f.south, f.north);
     if (k > 0) eliminate(n - s.k, f.low, f.high);
-    BLKINV(d, NV);
+    block_inverse(d, fixed_block<NV>);
+    float* stored = D + block * n;
+    for (int32_t w = 0; w < block; ++w) stored[w] = d[w];
   });
 }
 
@@ -86,7 +87,7 @@ void DILUF0(float* A, float* D, float omega, int32_t NI, int32_t NJ, int32_t NK,
 }
 
 #define BRAXO_DILU_SETUP_MEMBER(k)                                                             \
-  void DILUF##k(const float* A, float* D, float omega, int32_t NI, int32_t NJ, int32_t NK,     \
+  AMG_LEVEL_KERNEL void DILUF##k(const float* A, float* D, float omega, int32_t NI, int32_t NJ, int32_t NK,     \
                 int32_t NPTS) {                                                               \
     compressed_setup<k>(A, D, omega, NI, NJ, NK, NPTS);                                       \
   }

@@ -44,9 +44,11 @@ void DILUS5(const float* A, const float* B, float* X, float* R, const float* D, 
             int32_t LEVEL, int32_t IUNIT, int32_t IPRINT);
 
 // The member of arrangement IAR (0..5; other values do nothing); NV is used by IAR 0 only.
+// With `stale`, R does not hold B - A X on entry (X has just gained a correction): the member
+// forms it first, the compressed ones within their first step's forward pass.
 void smoother_of_arrangement(int32_t IAR, const float* A, const float* B, float* X, float* R,
                              const float* D, float omega, int32_t NIT, int32_t NI, int32_t NJ,
                              int32_t NK, int32_t NPTS, int32_t NV, bool UNITDG, int32_t LEVEL,
-                             int32_t IUNIT, int32_t IPRINT);
+                             int32_t IUNIT, int32_t IPRINT, bool stale = false);
 
 }  // namespace braxo

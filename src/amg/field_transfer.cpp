@@ -87,6 +87,32 @@ void TOMGL(int32_t LA, int32_t LS, int32_t DI, int32_t DJ, int32_t DK, int32_t I
   });
 }
 
+void TOMGL_all(int32_t LA, const LibraryCopy* copies, int32_t count, int32_t NI, int32_t NJ,
+               int32_t NK, int32_t NPTS, int32_t NCOMP) {
+  if (static_cast<int64_t>(NI) * NJ * NK <= 0 || count <= 0) return;
+  const int64_t step = static_cast<int64_t>(NPTS) * NCOMP;
+  int64_t word[MAX_LIBRARY_COPIES];
+  const float* field[MAX_LIBRARY_COPIES];
+  for (int32_t m = 0; m < count; ++m) {
+    const LibraryCopy& c = copies[m];
+    word[m] = first_library_word(c.DI, c.DJ, c.DK, c.ICOMP, NI, NJ, NK, NPTS, NCOMP);
+    field[m] = F + c.LS + 1;
+  }
+  float* library = F + LA + 1;
+  const int64_t nij = static_cast<int64_t>(NI) * NJ;
+  for (int32_t k = 0; k < NK; ++k) {
+    for (int32_t j = 0; j < NJ; ++j) {
+      float* row = library + step * (nij * k + static_cast<int64_t>(NI) * j);
+      const int64_t at = nij * k + j;
+      for (int32_t i = 0; i < NI; ++i) {
+        float* cell = row + step * i;
+        const int64_t from = at + static_cast<int64_t>(NJ) * i;
+        for (int32_t m = 0; m < count; ++m) cell[word[m]] = field[m][from];
+      }
+    }
+  }
+}
+
 void FRMGL(int32_t LA, int32_t LS, int32_t DI, int32_t DJ, int32_t DK, int32_t ICOMP, int32_t NI,
            int32_t NJ, int32_t NK, int32_t NPTS, int32_t NCOMP, bool PRINT) {
   transfer<false>(LA, LS, DI, DJ, DK, ICOMP, NI, NJ, NK, NPTS, NCOMP, [PRINT](int32_t l0) {

@@ -21,6 +21,17 @@ namespace braxo {
 void TOMGL(int32_t LA, int32_t LS, int32_t DI, int32_t DJ, int32_t DK, int32_t ICOMP, int32_t NI,
            int32_t NJ, int32_t NK, int32_t NPTS, int32_t NCOMP, bool PRINT);
 
+// Several TOMGL copies into one library array in a single pass over its cells: item m copies the
+// cell field LS[m] into component ICOMP[m] of the point of (DI[m], DJ[m], DK[m]). Each word is
+// the one TOMGL copies (items that meet in a word: the later wins, as in turn); the array's
+// words of a cell are reached once for all the items, not once per item. No printing.
+struct LibraryCopy {
+  int32_t LS, DI, DJ, DK, ICOMP;
+};
+inline constexpr int32_t MAX_LIBRARY_COPIES = 16;
+void TOMGL_all(int32_t LA, const LibraryCopy* copies, int32_t count, int32_t NI, int32_t NJ,
+               int32_t NK, int32_t NPTS, int32_t NCOMP);
+
 // F(LS + c) := T(ICOMP, point of (DI, DJ, DK), cell). With PRINT each destination slab is
 // printed under "from", and a blank line follows the last.
 void FRMGL(int32_t LA, int32_t LS, int32_t DI, int32_t DJ, int32_t DK, int32_t ICOMP, int32_t NI,

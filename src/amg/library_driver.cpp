@@ -93,17 +93,25 @@ void build_hierarchy(const Controls& c, float* W, float* A, float* S) {
                : level_items(W, c.NI, c.NJ, c.NK, c.NV, c.NC, c.NPTS, c.NWFINE, c.NWCRS, L - 1).a;
     CGOPER(finer, items.a, c.ITYPE, fine.ni, fine.nj, fine.nk, coarse.ni, coarse.nj, coarse.nk,
            c.NPTS, c.NC, L - 1);
+    rebalance_coarse_operator(items.a, c.IAR, fine.ni, fine.nj, fine.nk, coarse.ni, coarse.nj,
+                              coarse.nk, c.NPTS);
     std::fill_n(items.b, c.NV * coarse.cells(), 1.0f);
     if (c.IAR >= 1) scale_member(c.IAR, items.a, items.b, coarse, c.NPTS);
   }
 }
 
 // Step 7: the smoother of every level, after all coarse operators (the finest level's IAR 0
-// set-up overwrites the centre blocks the coarse operators were built from). The factor of
-// level L is RELAX for IAR 0, else 1 - (1 - RELAX) 2^(L-1).
+// set-up overwrites the centre blocks the coarse operators were built from). Every level takes
+// RELAX. (A factor falling with the level, 1 - (1 - RELAX) 2^(L-1), shifts the DILU diagonal of
+// the unit-diagonal coarse rows by 0.05 2^(L-1) for RELAX 0.95: 12.8 on the ninth level of a
+// 512 x 512 grid, where the factor is -11.8. So damped, the smoother of the velocity-pressure
+// rows, which are not definite, raises their residual instead of lowering it, and the cycle
+// throws the coarse levels' corrections away; on balanced coarse operators the plain factor
+// smooths every level, and their cycles gain a factor of 3 or more each from 128 x 128 to
+// 1024 x 1024 cells.)
 void prepare_smoothers(const Controls& c, float* W, float* A) {
   for (int32_t L = 1; L <= c.NLEV; ++L) {
-    float factor = level_relaxation(c.IAR, c.RELAX, L);
+    float factor = c.RELAX;
     RLXLEV(L, factor);
     const LevelSize s = level_size(c.NI, c.NJ, c.NK, L);
     const LevelItems items =
@@ -195,10 +203,6 @@ void check_driver_settings(const float* CTRL, int32_t IUNIT) {
   if (c.ICYCLE != 0 && c.ICYCLE != 1)
     multigrid_refuse(IUNIT, {"RARUR", "EXPECTS", "ICYCLE=0", "OR", "ICYCLE=1"});
   if (c.NBRELAX < 0) multigrid_refuse(IUNIT, {"RARUR", "EXPECTS", "0<NBRELA"});
-}
-
-float level_relaxation(int32_t IAR, float RELAX, int32_t L) {
-  return IAR == 0 ? RELAX : 1.0f - (1.0f - RELAX) * std::ldexp(1.0f, L - 1);
 }
 
 void MGUNIT(int32_t IUNIT) { multigrid_unit = IUNIT; }

@@ -49,10 +49,6 @@ void MGCHCK(int32_t NI, int32_t NJ, int32_t NK, int32_t NPTS, int32_t NV, int32_
 // MGCHCK's, and a caller can make them before it asks for its work array.
 void check_driver_settings(const float* CTRL, int32_t IUNIT);
 
-// The smoother's relaxation factor on level L: RELAX for IAR 0, 1 - (1 - RELAX) 2^(L-1) for
-// the compressed arrangements (0.95, 0.9, 0.8, 0.6 on levels 1 to 4 for RELAX = 0.95).
-float level_relaxation(int32_t IAR, float RELAX, int32_t L);
-
 // Makes IUNIT the library's message unit.
 void MGUNIT(int32_t IUNIT);
 

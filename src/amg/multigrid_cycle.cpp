@@ -45,6 +45,23 @@ void print_level(const LevelItems& items, const LevelSize& size, int32_t level, 
   PRTOPR(items.a, items.b, size.ni, size.nj, size.nk, NPTS, NCOEF, NV, IOUT, IAR, 1, 1);
 }
 
+// MGSMTH, with R `stale` where X has just gained the coarse correction: the smoother forms
+// B - A X itself, within its first step; the other paths form it first.
+void smooth_level(float* D, const float* A, float* X, const float* B, float* R, int32_t NI,
+                  int32_t NJ, int32_t NK, int32_t NV, int32_t NPTS, bool UNITDG, int32_t IAR,
+                  float RELAX, int32_t NIT, int32_t LEVEL, int32_t ISM, int32_t IGMS,
+                  int32_t IOUT, int32_t idbgop, bool stale) {
+  if (ISM == 0 && IGMS < 1) {
+    smoother_of_arrangement(IAR, A, B, X, R, D, RELAX, NIT, NI, NJ, NK, NPTS, NV, UNITDG, LEVEL,
+                            IOUT, idbgop, stale);
+    return;
+  }
+  if (stale) residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG);
+  if (ISM != 0) return;
+  GMRESC(D, A, X, B, R, NI, NJ, NK, NV, NPTS, UNITDG, IAR, RELAX, NIT, LEVEL, IGMS, IOUT, idbgop,
+         0.0f);
+}
+
 }  // namespace
 
 int32_t MGNEXT(int32_t LEVEL, int32_t ICYCLE, int32_t NLEV) {
@@ -82,6 +99,7 @@ void MGCYCL(float* W, const float* A, float* X, const float* B, float* R, int32_
     return level_items(W, NI, NJ, NK, NV, NCOEF, NPTS, NWFINE, NWLEV, level);
   };
   int32_t L = 1;
+  bool finest_stale = false;  // X gained the coarse correction after R was formed
   for (;;) {
     const int32_t M = MGNEXT(L, ICYCLE, NLEV);
     if (M > L) {
@@ -104,37 +122,30 @@ void MGCYCL(float* W, const float* A, float* X, const float* B, float* R, int32_
       const float* coarse_x = items_of(M + 1).x;
       if (M == 1) {
         MGPROL(X, coarse_x, NI, NJ, NK, sc.ni, sc.nj, sc.nk, NV, 1);
-        residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG);
+        finest_stale = true;
       } else {
         const LevelSize sm = size_of(M);
         const LevelItems im = items_of(M);
         MGPROL(im.x, coarse_x, sm.ni, sm.nj, sm.nk, sc.ni, sc.nj, sc.nk, NV, M);
-        residual_of_arrangement(IAR, im.a, im.b, im.x, im.r, sm.ni, sm.nj, sm.nk, NPTS, NV,
-                                coarse_unit);
         LEVHK(M, NBRELAX, RELAX);
-        MGSMTH(im.d, im.a, im.x, im.b, im.r, sm.ni, sm.nj, sm.nk, NV, NPTS, coarse_unit, IAR,
-               RELAX, NBRELAX, M, ISM, IGMS, IOUT, idbgop);
+        smooth_level(im.d, im.a, im.x, im.b, im.r, sm.ni, sm.nj, sm.nk, NV, NPTS, coarse_unit,
+                     IAR, RELAX, NBRELAX, M, ISM, IGMS, IOUT, idbgop, true);
       }
     }
     if (M == 1) break;
     L = M;
   }
   LEVHK(1, NBRELAX, RELAX);
-  MGSMTH(W, A, X, B, R, NI, NJ, NK, NV, NPTS, UNITDG, IAR, RELAX, NBRELAX, 1, ISM, 0, IOUT, idbgop);
+  smooth_level(W, A, X, B, R, NI, NJ, NK, NV, NPTS, UNITDG, IAR, RELAX, NBRELAX, 1, ISM, 0, IOUT,
+               idbgop, finest_stale);
 }
 
 void MGSMTH(float* D, const float* A, float* X, const float* B, float* R, int32_t NI,
             int32_t NJ, int32_t NK, int32_t NV, int32_t NPTS, bool UNITDG, int32_t IAR,
             float RELAX, int32_t NIT, int32_t LEVEL, int32_t ISM, int32_t IGMS, int32_t IOUT,
             int32_t idbgop) {
-  if (ISM != 0) return;
-  if (IGMS < 1) {
-    smoother_of_arrangement(IAR, A, B, X, R, D, RELAX, NIT, NI, NJ, NK, NPTS, NV, UNITDG, LEVEL,
-                            IOUT, idbgop);
-  } else {
-    GMRESC(D, A, X, B, R, NI, NJ, NK, NV, NPTS, UNITDG, IAR, RELAX, NIT, LEVEL, IGMS, IOUT,
-           idbgop, 0.0f);
-  }
+  smooth_level(D, A, X, B, R, NI, NJ, NK, NV, NPTS, UNITDG, IAR, RELAX, NIT, LEVEL, ISM, IGMS,
+               IOUT, idbgop, false);
 }
 
 void LEVHK(int32_t, int32_t, float) {}

@@ -20,38 +20,6 @@ void negate_words(float* to, int32_t n) {
   for (int32_t w = 0; w < n; ++w) to[w] = -to[w];
 }
 
-// The rows of cells of a level for the one-pass forms: inside a row each stencil entry's
-// neighbour lies at a fixed distance from the cell; the first and last cell of a row wrap in i.
-template <int32_t NP>
-struct StencilRow {
-  const StencilOffset* offset;  // entries 1..NP
-  int32_t NI;
-  int32_t distance[NP];
-  static int32_t wrap(int32_t v, int32_t n) { return v < 0 ? n - 1 : (v >= n ? 0 : v); }
-  // The neighbour at entry e (from 0) of cell n, the i-th of its row, at either end of the row.
-  int32_t wrapped(int32_t n, int32_t i, int32_t e) const {
-    const int32_t di = offset[e + 1].di;
-    return n + distance[e] - di + (wrap(i + di, NI) - i);
-  }
-};
-
-// Calls body(row, stencil) for every row of cells, `row` its first cell.
-template <int32_t NP, class Body>
-void for_each_stencil_row(int32_t NI, int32_t NJ, int32_t NK, const StencilOffset* offset,
-                          Body&& body) {
-  StencilRow<NP> r{offset, NI, {}};
-  for (int32_t k = 0; k < NK; ++k) {
-    for (int32_t j = 0; j < NJ; ++j) {
-      const int32_t row = (k * NJ + j) * NI;
-      for (int32_t e = 0; e < NP; ++e) {
-        const StencilOffset& o = offset[e + 1];
-        r.distance[e] = (r.wrap(k + o.dk, NK) * NJ + r.wrap(j + o.dj, NJ)) * NI + o.di - row;
-      }
-      body(row, r);
-    }
-  }
-}
-
 // NV = 1 in one pass over the cells: R := B - A X, or with PRODUCT R := -(0 - A X) = A X. Each
 // cell takes its NP entries in stencil order, so every word goes through the same operations,
 // in the same order, as in the copy, one pass per entry and the sign change, while A is read
@@ -148,16 +116,9 @@ void compressed_pass(const float* A, const float* X, float* R, int32_t NI, int32
   for_each_stencil_row<NP>(NI, NJ, NK, offset, [&](int32_t row, const StencilRow<NP>& stencil) {
     auto cell = [&](int32_t i, auto neighbour) {
       const int32_t n = row + i;
-      const float* a = A + NC * NP * n;
       float r[NV];
       for (int32_t l = 0; l < NV; ++l) r[l] = R[NV * n + l];
-      for (int32_t e = 0; e < NP; ++e) {
-        if (e == centre) {
-          subtract_centre_block<IAR>(a + NC * e, X + NV * n, r, UNITDG);
-        } else {
-          subtract_neighbour_block<IAR>(a + NC * e, X + NV * neighbour(n, i, e), r);
-        }
-      }
+      subtract_cell_product<IAR, NP>(A + NC * NP * n, X, n, i, neighbour, centre, UNITDG, r);
       for (int32_t l = 0; l < NV; ++l) R[NV * n + l] = r[l];
     };
     auto wrapped = [&](int32_t n, int32_t i, int32_t e) { return stencil.wrapped(n, i, e); };

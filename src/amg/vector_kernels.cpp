@@ -7,7 +7,7 @@ namespace braxo {
 
 namespace {
 
-constexpr int32_t LANES = 8;
+constexpr int32_t LANES = NormLanes::LANES;
 
 template <class Term>
 double lane_sum(int32_t n, Term&& term) {

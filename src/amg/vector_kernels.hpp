@@ -23,4 +23,32 @@ struct NormSums {
 };
 NormSums norm_sums(const float* x, int32_t n);
 
+// The sums of norm_sums over n words given one at a time, in increasing order of their index w:
+// the same partial sums, added in the same order, so sums() is norm_sums of the words.
+class NormLanes {
+ public:
+  static constexpr int32_t LANES = 8;
+  explicit NormLanes(int32_t n) : lane_words_(n / LANES * LANES) {}
+  void add(int32_t w, float x) {
+    const double v = x;
+    if (w < lane_words_) {
+      abs_[w % LANES] += v < 0.0 ? -v : v;
+      squares_[w % LANES] += v * v;
+    } else {
+      tail_.abs += v < 0.0 ? -v : v;
+      tail_.squares += v * v;
+    }
+  }
+  NormSums sums() const {
+    NormSums s = tail_;
+    for (int32_t k = 0; k < LANES; ++k) s.abs += abs_[k], s.squares += squares_[k];
+    return s;
+  }
+
+ private:
+  int32_t lane_words_;
+  double abs_[LANES] = {}, squares_[LANES] = {};
+  NormSums tail_{0.0, 0.0};
+};
+
 }  // namespace braxo

@@ -159,5 +159,50 @@ TEST(CoarseOperator, NoInteriorCellMeansNoAveraging) {
   EXPECT_EQ(a0, a1);
 }
 
+// The balance of a coarse velocity-pressure row (IAR 1, five-point stencil: 1 N, 2 W, 3 P, 4 E,
+// 5 S; kinds XU, YV, CP at words 0, 1, 2): along a coarsened direction the part two opposite
+// momentum links share is halved and the centre keeps the row's sum, the upwinded excess stays;
+// links of opposite signs and a direction that was not coarsened keep theirs; the continuity
+// row's pressure links, centre included, double; the other kinds stay.
+TEST(CoarseOperator, RebalancedVelocityPressureRow) {
+  constexpr int32_t NC = 7, NPTS = 5;
+  std::vector<float> ac(static_cast<size_t>(NC) * NPTS * 9, 0.0f);
+  float* a = ac.data() + NC * NPTS * 4;  // the middle cell of 3 x 3
+  auto word = [&](int32_t entry, int32_t kind) -> float& { return a[NC * (entry - 1) + kind]; };
+  // XU: diffusion 0.3 on both sides along x, convection 0.2 from the west; 0.1 and -0.1 along y.
+  word(2, 0) = 0.5f, word(4, 0) = 0.3f, word(3, 0) = -1.2f;
+  word(1, 0) = 0.1f, word(5, 0) = -0.1f;
+  // YV: links of -0.2 and -0.6 along y (another sign convention), 0.25 on both sides along x.
+  word(1, 1) = -0.2f, word(5, 1) = -0.6f, word(2, 1) = 0.25f, word(4, 1) = 0.25f, word(3, 1) = 1.0f;
+  for (int32_t e = 1; e <= NPTS; ++e) word(e, 2) = e == 3 ? -4.0f : 1.0f;
+  for (int32_t e = 1; e <= NPTS; ++e) word(e, 3) = 0.7f;  // XP: untouched
+  const std::vector<float> before = ac;
+
+  // A fine grid of 5 x 5: both directions coarsened.
+  rebalance_coarse_operator(ac.data(), 1, 5, 5, 1, 3, 3, 1, NPTS);
+  EXPECT_FLOAT_EQ(word(2, 0), 0.5f - 0.15f);
+  EXPECT_FLOAT_EQ(word(4, 0), 0.3f - 0.15f);
+  EXPECT_FLOAT_EQ(word(1, 0), 0.1f);
+  EXPECT_FLOAT_EQ(word(5, 0), -0.1f);
+  EXPECT_FLOAT_EQ(word(3, 0), -1.2f + 0.3f);
+  EXPECT_FLOAT_EQ(word(1, 1), -0.2f + 0.1f);
+  EXPECT_FLOAT_EQ(word(5, 1), -0.6f + 0.1f);
+  EXPECT_FLOAT_EQ(word(2, 1), 0.125f);
+  EXPECT_FLOAT_EQ(word(4, 1), 0.125f);
+  EXPECT_FLOAT_EQ(word(3, 1), 1.0f - 0.2f + 0.25f);
+  for (int32_t e = 1; e <= NPTS; ++e) {
+    EXPECT_EQ(word(e, 2), e == 3 ? -8.0f : 2.0f) << e;
+    EXPECT_EQ(word(e, 3), 0.7f) << e;
+  }
+
+  // A fine grid of 5 x 3: y was not coarsened, its links stay.
+  ac = before;
+  rebalance_coarse_operator(ac.data(), 1, 5, 3, 1, 3, 3, 1, NPTS);
+  EXPECT_FLOAT_EQ(word(2, 0), 0.35f);
+  EXPECT_FLOAT_EQ(word(1, 1), -0.2f);
+  EXPECT_FLOAT_EQ(word(5, 1), -0.6f);
+  EXPECT_FLOAT_EQ(word(3, 1), 1.0f + 0.25f);
+}
+
 }  // namespace
 }  // namespace braxo

@@ -85,15 +85,11 @@ Dense inverse(const Dense& p, int nv) {
 
 class DiluOfArrangement : public ::testing::TestWithParam<DiluCase> {};
 
-// D~(n) = centre/omega (IAR 0) or the centre form shifted by 1 - omega, less L D~^-1 U over the
-// lower face neighbours; one smoothing step is X + omega M^-1 (B - A X) with
-// M = (D~ + L) D~^-1 (D~ + U), corner and edge entries left out of M but not of A.
-TEST_P(DiluOfArrangement, SetUpAndOneStepEqualTheDenseForms) {
-  const auto [g, unit] = GetParam();
-  const float omega = 0.8f;
-  const int nv = g.nv, cells = g.cells(), words = cells * nv;
+// Small neighbour words and centres of order one (IAR 0: a dominant diagonal, or the identity
+// of a unit-diagonal level).
+V strong_centres(const Level& g, bool unit) {
+  const int nv = g.nv, cells = g.cells(), centre = entry_of(g, 0, 0, 0);
   V a = random_words(static_cast<size_t>(g.ncoef) * g.npts * cells, 21, 0.05f, 0.25f);
-  const int centre = entry_of(g, 0, 0, 0);
   for (int n = 0; n < cells; ++n) {
     float* c = a.data() + g.ncoef * ((centre - 1) + g.npts * n);
     const V kinds = random_words(g.ncoef, 100 + n, 0.5f, 1.5f);
@@ -106,6 +102,18 @@ TEST_P(DiluOfArrangement, SetUpAndOneStepEqualTheDenseForms) {
             if (l != m) c[l + nv * m] = 0.0f;
     }
   }
+  return a;
+}
+
+// D~(n) = centre/omega (IAR 0) or the centre form shifted by 1 - omega, less L D~^-1 U over the
+// lower face neighbours; one smoothing step is X + omega M^-1 (B - A X) with
+// M = (D~ + L) D~^-1 (D~ + U), corner and edge entries left out of M but not of A.
+TEST_P(DiluOfArrangement, SetUpAndOneStepEqualTheDenseForms) {
+  const auto [g, unit] = GetParam();
+  const float omega = 0.8f;
+  const int nv = g.nv, cells = g.cells(), words = cells * nv;
+  const V a = strong_centres(g, unit);
+  const int centre = entry_of(g, 0, 0, 0);
   // Dense factor blocks.
   std::vector<Dense> dt(cells);
   const double delta = g.iar == 0 ? 0.0 : 1.0 - omega;
@@ -206,6 +214,39 @@ TEST_P(DiluOfArrangement, SetUpAndOneStepEqualTheDenseForms) {
   residual_of_arrangement(g.iar, af.data(), b.data(), x.data(), check.data(), g.ni, g.nj, g.nk,
                           g.npts, nv, unit);
   EXPECT_EQ(r, check);
+}
+
+// After a coarse correction the smoother is handed a stale R and forms B - A X itself, within
+// its first step where the stencil allows: X, R and the printed ratio (which reads the entry
+// norms) are those of the residual formed first, bit for bit; a zero residual leaves R zero.
+TEST_P(DiluOfArrangement, AStaleResidualGivesTheStepsOfTheFreshOne) {
+  const auto [g, unit] = GetParam();
+  const int words = g.cells() * g.nv;
+  V a = strong_centres(g, unit), d(static_cast<size_t>(g.nv) * g.nv * g.cells(), 0.0f);
+  setup_member(g, a, d, 0.8f, unit);
+  const V stale = random_words(words, 33);
+  for (const bool zero : {false, true}) {
+    const V b = zero ? V(words, 0.0f) : random_words(words, 31);
+    const V x0 = zero ? V(words, 0.0f) : random_words(words, 32);
+    for (const int nit : {1, 2}) {
+      RecordedUnit fresh_unit(77), stale_unit(78);
+      V fresh_x = x0, fresh_r(words), stale_x = x0, stale_r = stale;
+      residual_of_arrangement(g.iar, a.data(), b.data(), fresh_x.data(), fresh_r.data(), g.ni,
+                              g.nj, g.nk, g.npts, g.nv, unit);
+      smoother_of_arrangement(g.iar, a.data(), b.data(), fresh_x.data(), fresh_r.data(),
+                              d.data(), 0.8f, nit, g.ni, g.nj, g.nk, g.npts, g.nv, unit, 2,
+                              fresh_unit.unit(), 1, false);
+      smoother_of_arrangement(g.iar, a.data(), b.data(), stale_x.data(), stale_r.data(),
+                              d.data(), 0.8f, nit, g.ni, g.nj, g.nk, g.npts, g.nv, unit, 2,
+                              stale_unit.unit(), 1, true);
+      EXPECT_EQ(stale_x, fresh_x) << nit << " " << zero;
+      EXPECT_EQ(stale_r, fresh_r) << nit << " " << zero;
+      EXPECT_EQ(stale_unit.records(), fresh_unit.records()) << nit << " " << zero;
+      if (zero) {
+        EXPECT_EQ(stale_r, V(words, 0.0f)) << nit;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -218,14 +218,5 @@ TEST(LibraryDriver, NoTargetWithoutNorms) {
   EXPECT_LT(norms(second.r, 81)[2], 1.0e-4 * start);
 }
 
-// RELAX on level L: 1 - (1 - RELAX) 2^(L-1) for the compressed arrangements, RELAX for IAR 0.
-TEST(LibraryDriver, LevelRelaxationFactors) {
-  const float expected[6] = {0.95f, 0.9f, 0.8f, 0.6f, 0.2f, -0.6f};
-  for (int L = 1; L <= 6; ++L) {
-    EXPECT_NEAR(level_relaxation(1, 0.95f, L), expected[L - 1], 1.0e-6f) << L;
-    EXPECT_EQ(level_relaxation(0, 0.95f, L), 0.95f) << L;
-  }
-}
-
 }  // namespace
 }  // namespace braxo

@@ -104,6 +104,26 @@ inline double processor_seconds() {
   return static_cast<double>(t.tv_sec) + 1.0e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// What the library writes on `unit` while `solve` runs: the unit is connected to a temporary
+// file for the call.
+template <class Solve>
+inline std::string library_print(int32_t unit, Solve&& solve) {
+  std::string path = (std::filesystem::temp_directory_path() / "braxo-mg-XXXXXX").string();
+  const int fd = ::mkstemp(path.data());
+  if (fd >= 0) ::close(fd);
+  recio::OpenOptions options;
+  options.file = path;
+  options.status = recio::FileStatus::Replace;
+  recio::open_unit(unit, options);
+  solve();
+  recio::close_unit(unit);
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(path);
+  return text.str();
+}
+
 // What a solution through MGSOLV gave: the cycles it ran, the rms residual before the first
 // and after the last, the mean factor per cycle, its time.
 struct Solution {
@@ -134,19 +154,13 @@ inline Solution solve_system(const Grid& g, int32_t nv, std::vector<float> a, co
   const int32_t lw = work_length(g, m, nv);
   std::vector<float> w(static_cast<size_t>(lw) + 1, 0.0f);
   const std::vector<float> ctrl = control_words(g, m, unit, nv);
-  std::string path = (std::filesystem::temp_directory_path() / "braxo-mg-XXXXXX").string();
-  const int fd = ::mkstemp(path.data());
-  if (fd >= 0) ::close(fd);
-  recio::OpenOptions options;
-  options.file = path;
-  options.status = recio::FileStatus::Replace;
-  recio::open_unit(unit, options);
-  const double t0 = processor_seconds();
-  MGSOLV(w.data(), a.data(), x.data(), s.data(), r.data(), ctrl.data(), lw);
   Solution out;
-  out.seconds = processor_seconds() - t0;
-  recio::close_unit(unit);
-  std::ifstream in(path);
+  const std::string printed = library_print(unit, [&] {
+    const double t0 = processor_seconds();
+    MGSOLV(w.data(), a.data(), x.data(), s.data(), r.data(), ctrl.data(), lw);
+    out.seconds = processor_seconds() - t0;
+  });
+  std::istringstream in(printed);
   bool first = true;
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
@@ -158,7 +172,6 @@ inline Solution solve_system(const Grid& g, int32_t nv, std::vector<float> a, co
     out.cycles = cycle;
     out.last_rms = static_cast<float>(rms);
   }
-  std::filesystem::remove(path);
   out.x = std::move(x);
   return out;
 }

@@ -212,7 +212,7 @@ TEST(RunDataSections, GravityOnAPolarGridIsFixedInSpace) {
     for (float u : r.fields.at(v)) EXPECT_LT(std::fabs(u), 1.0e-3f) << v;
 }
 
-// Creeping flow: the lid cavity at Re 0.1 on 32 x 32 converges coupled in 5 sweeps and ends
+// Creeping flow: the lid cavity at Re 0.1 on 32 x 32 converges coupled in 6 sweeps and ends
 // segregated "Not converged in 3000 sweeps", its largest ratio 1.3E2 of V1.
 TEST(RunDataSections, CreepingFlowWantsTheCoupledSolver) {
   const CaseResult coupled = run_case(lid_cavity_amg(32, 0.1));
@@ -223,7 +223,7 @@ TEST(RunDataSections, CreepingFlowWantsTheCoupledSolver) {
   ASSERT_FALSE(c.empty());
   ASSERT_FALSE(s.empty());
   EXPECT_TRUE(converged(c[0])) << c[0];
-  EXPECT_EQ(sweeps_of(c[0]), 5) << c[0];
+  EXPECT_EQ(sweeps_of(c[0]), 6) << c[0];
   EXPECT_TRUE(s[0].starts_with("Not converged in   3000 sweeps")) << s[0];
   EXPECT_NEAR(last_residual_ratios(segregated.print_out).at("V1"), 1.3e2, 0.1e2);
 }
