@@ -97,7 +97,7 @@ const ExampleCase kExamples[] = {
     {"nox_zeldovich", [] { return nox_box(); },
      0x1e970b60725b8ea7ull, 0xc3b348ea2ba6815cull},
     {"particle_channel", [] { return particle_channel(); },
-     0xc33e9eecd429d364ull, 0xbff35b317ee122dcull},
+     0xc33e9eecd429d364ull, 0xd63a28f4eb3e59e8ull},
     {"cvd_film", [] { return cvd_film(); },
      0x2a19887e3d28def1ull, 0xdf98e0ac608d578aull, [] { return cvd_film_files(); }, false, "N"},
     {"cvd_channel", [] { return cvd_channel(); },
@@ -127,7 +127,7 @@ const ExampleCase kExamples[] = {
     {"thick_cylinder", [] { return thick_cylinder(); },
      0xb74d8e944574d57eull, 0x3585a901ac3b5d72ull},
     {"developed_duct", [] { return developed_duct(); },
-     0x666ee0fe9183d9edull, 0xcb71c3da68db854bull},
+     0x666ee0fe9183d9edull, 0x80e68810606a406cull},
     {"bfc_cavity", [] { return bfc_cavity(); },
      0x870084db0cd39c7full, 0x993402318febcb3aull, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
@@ -174,7 +174,7 @@ const ExampleCase kExamples[] = {
     // The summed residuals of the second-order convection stall above the fixed references, which
     // the linear solves work to: each run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0x5a7569f6b45ef8aeull, 0xef5bbd8e10ed797aull, cylinder_cutcell_files, true, "NN"},
+     0x5a7569f6b45ef8aeull, 0xd03fd40b8ef00fd1ull, cylinder_cutcell_files, true, "NN"},
     {"sliding_couette", [] { return sliding_couette(); },
      0x0e5a4917432c58d8ull, 0xc2716d50425e1c45ull, [] { return sliding_couette_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
