@@ -210,10 +210,13 @@ inline void neighbour_triple_subtract(float* V, const float* lower, const float*
   }
 }
 
+// Unrolled, so that each term is one store of a fixed word, without the form's table on the stack.
 template <int32_t IAR>
 inline void expand_centre_block(const float* a, float delta, float* block) {
   constexpr ArrangementForm f = FORM<IAR>;
+#pragma GCC unroll 64
   for (int32_t w = 0; w < f.nv * f.nv; ++w) block[w] = 0.0f;
+#pragma GCC unroll 24
   for (int32_t t = 0; t < f.centre_terms; ++t) {
     const KindTerm& k = f.centre[t];
     const float kind = k.diagonal ? a[k.slot] + delta : a[k.slot];

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "amg/dense_lu.hpp"
 
@@ -56,30 +57,74 @@ inline void block_column(const float* A, const float* x, float* column, Size c) 
   }
 }
 
+namespace block_detail {
+
+typedef float Lanes __attribute__((vector_size(32)));
+
+// The eight lanes of `window` from lane S on; the lanes past its end repeat its last word.
+template <int32_t S, int32_t... L>
+[[gnu::always_inline]] inline void lanes_from(const Lanes& window, Lanes& words,
+                                              std::integer_sequence<int32_t, L...>) {
+  words = __builtin_shufflevector(window, window, (S + L < 8 ? S + L : 7)...);
+}
+
+// Column Q of the C x C block A in the lanes from 0: read with the words that follow it where the
+// block has them, else taken from the block's last eight words `tail` (loaded once), else, in a
+// block of fewer than eight words, word by word. The words go straight into a register: a column
+// gathered on the stack word by word would wait on its stores when read back whole.
+template <int32_t C, int32_t Q>
+[[gnu::always_inline]] inline void column_lanes(const float* A, const Lanes& tail, Lanes& words) {
+  if constexpr (C * Q + 8 <= C * C) {
+    std::memcpy(&words, A + C * Q, sizeof words);
+  } else if constexpr (C * C >= 8) {
+    lanes_from<C * Q - (C * C - 8)>(tail, words, std::make_integer_sequence<int32_t, 8>{});
+  } else {
+    words = Lanes{};
+    for (int32_t l = 0; l < C; ++l) words[l] = A[C * Q + l];
+  }
+}
+
+}  // namespace block_detail
+
 // column := A x at a block size known when compiling: eight rows at a time, each lane summing its
 // row's products over the columns in order from 0, so every word is the one the loop above
-// forms. A column is read with the words that follow it where the block has them; a column too
-// near the block's end is read word by word, never past the block.
+// forms. The lanes past row C carry words of no row and are not stored; no column is read past
+// the block's end.
 template <int32_t C>
 inline void block_column(const float* A, const float* x, float* column,
                          std::integral_constant<int32_t, C>) {
   static_assert(C <= 8);
-  typedef float Lanes __attribute__((vector_size(32)));
+  using block_detail::Lanes;
+  Lanes tail = {};
+  if constexpr (C * C >= 8) std::memcpy(&tail, A + C * C - 8, sizeof tail);
   Lanes sum = {};
-  for (int32_t q = 0; q < C; ++q) {
-    const float xq = x[q];
-    const Lanes factor = {xq, xq, xq, xq, xq, xq, xq, xq};
-    const float* a = A + C * q;
+  auto add_column = [&]<int32_t Q>(std::integral_constant<int32_t, Q>) {
     Lanes words;
-    if (C * q + 8 <= C * C) {
-      std::memcpy(&words, a, sizeof words);
-    } else {
-      words = Lanes{};
-      for (int32_t l = 0; l < C; ++l) words[l] = a[l];
+    block_detail::column_lanes<C, Q>(A, tail, words);
+    const float xq = x[Q];
+    sum += words * Lanes{xq, xq, xq, xq, xq, xq, xq, xq};
+  };
+  [&]<int32_t... Q>(std::integer_sequence<int32_t, Q...>) {
+    (add_column(std::integral_constant<int32_t, Q>{}), ...);
+  }(std::make_integer_sequence<int32_t, C>{});
+  if constexpr (C >= 4) {
+    typedef float Half __attribute__((vector_size(16)));
+    const Half low = __builtin_shufflevector(sum, sum, 0, 1, 2, 3);
+    std::memcpy(column, &low, sizeof low);
+    // the rest in pieces of two and one words, straight from the register
+    typedef float Pair __attribute__((vector_size(8)));
+    if constexpr (C >= 6) {
+      const Pair pair = __builtin_shufflevector(sum, sum, 4, 5);
+      std::memcpy(column + 4, &pair, sizeof pair);
     }
-    sum += words * factor;
+    if constexpr (C == 8) {
+      const Pair pair = __builtin_shufflevector(sum, sum, 6, 7);
+      std::memcpy(column + 6, &pair, sizeof pair);
+    }
+    if constexpr (C == 5 || C == 7) column[C - 1] = sum[C - 1];
+  } else {
+    for (int32_t l = 0; l < C; ++l) column[l] = sum[l];
   }
-  for (int32_t l = 0; l < C; ++l) column[l] = sum[l];
 }
 
 // x := A x.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "amg/arrangements.hpp"
 #include "amg/block_kernels.hpp"
@@ -22,6 +23,19 @@ constexpr float ENTRY_FLOOR = 1.0e-35f;
 // Ratio that marks divergence, and the final sum of squares beyond which it is assumed.
 constexpr float DIVERGED = 1000.0f;
 constexpr double SQUARES_LIMIT = 1.0e35;
+
+// dst := src for C words, copied in pieces of four, two and one words: a later read of the same
+// pieces is served by one earlier store each (copies that overlap would make it wait for both).
+template <int32_t C>
+[[gnu::always_inline]] inline void copy_words(float* dst, const float* src) {
+  int32_t w = 0;
+  for (; w + 4 <= C; w += 4) std::memcpy(dst + w, src + w, 4 * sizeof(float));
+  if constexpr (C % 4 >= 2) {
+    std::memcpy(dst + w, src + w, 2 * sizeof(float));
+    w += 2;
+  }
+  if constexpr (C % 2 == 1) dst[w] = src[w];
+}
 
 // The forward and backward substitutions of M^-1 on the negated residual, cells in natural
 // order and back; `kernel` supplies the three block operations of its arrangement. A cell takes
@@ -195,7 +209,7 @@ struct CompressedStep {
   template <int32_t NP>
   void residual_cell(const StencilRow<NP>& frame, int32_t m, int32_t i) const {
     float r[nv];
-    for (int32_t v = 0; v < nv; ++v) r[v] = B[nv * m + v];
+    copy_words<nv>(r, B + nv * m);
     const float* a = A + cell_words * m;
     if (i == 0 || i == NI - 1) {
       auto wrapped = [&](int32_t c, int32_t at, int32_t e) { return frame.wrapped(c, at, e); };
@@ -224,7 +238,7 @@ struct CompressedStep {
           if constexpr (NP > 0) {
             if (fresh) {
               // the cell's residual in registers: R is not read back term by term
-              for (int32_t v = 0; v < nv; ++v) r[v] = B[nv * n + v];
+              copy_words<nv>(r, B + nv * n);
               const float* a = A + cell_words * n;
               if (i == 0 || i == NI - 1) {
                 auto wrapped = [&](int32_t m, int32_t at, int32_t e) {
