@@ -104,7 +104,7 @@ struct CondenserWords {
 };
 inline CondenserWords condenser_words;
 inline const PerRun condenser_words_per_run{
-    keeping(condenser_words, &CondenserWords::settings)};
+    with_fields, keeping(condenser_words, &CondenserWords::settings)};
 
 void CONDGR();
 

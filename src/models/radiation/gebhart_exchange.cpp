@@ -28,7 +28,7 @@ constexpr std::string_view ZONE_LINE = "(A14,I3,A2,A8,A3,6F6.3)";
 
 // A row of the report: one zone's values, contiguous for the write.
 std::array<float, JPTHMX> row{};
-const PerRun per_run{row};
+const PerRun per_run{with_fields, row};
 
 float& GBMAT(int32_t j, int32_t i) { return V().gbmat[(j - 1) + (i - 1) * JPTHMX]; }
 float& GBSOL(int32_t j, int32_t i) { return V().gbsol[(j - 1) + (i - 1) * JPTHMX]; }

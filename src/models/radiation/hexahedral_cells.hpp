@@ -43,7 +43,7 @@ struct CornerGrid {
 };
 // The grid of the ray casting now running.
 inline CornerGrid grid_corners;
-inline const PerRun hexahedral_cells_per_run{grid_corners};
+inline const PerRun hexahedral_cells_per_run{with_fields, grid_corners};
 
 // The six corner offsets (x, y, z) of face code f (2..7): entries 0-3 the face's corners in
 // cyclic order, 4-5 two corners of the opposite face.

@@ -51,7 +51,7 @@ struct WallBalanceCell {
   int32_t isel = 0;   // slab selector of GASENT
 };
 inline WallBalanceCell wall_balance_cell;
-inline const PerRun luxomere_walls_per_run{wall_balance_cell};
+inline const PerRun luxomere_walls_per_run{with_fields, wall_balance_cell};
 
 // The net heat flux into the wall per unit area at the absolute wall temperature tw, and its
 // derivative with respect to tw (P1 and P2 held constant); enth: the energy variable is H1.

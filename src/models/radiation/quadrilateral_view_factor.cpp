@@ -26,7 +26,7 @@ struct EdgeStore {
   std::array<std::array<double, 4>, 4> ef{};  // E_i . F_j
 };
 EdgeStore store;
-const PerRun per_run{store};
+const PerRun per_run{with_fields, store};
 
 // Integral over s in [0, 1] of ln |w - s F| with a = |F|^2, b = w . F, c = |w|^2.
 double log_distance_integral(double a, double b, double c) {

@@ -22,7 +22,7 @@ constexpr int32_t FIELD = 13;
 
 // Records read since the file was opened or rewound: the number of the record last read.
 int32_t record = 0;
-const PerRun per_run{record};
+const PerRun per_run{with_fields, record};
 
 [[gnu::cold, noreturn]] void read_error(std::string_view reason) {
   WRTX40("Error in reading the file RADI.DAT");

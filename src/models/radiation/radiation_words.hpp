@@ -44,7 +44,7 @@ inline Logical ENTHEQ;
 // absolute). 0 when there is none (T3ONLY).
 inline int32_t TLINK = 0;
 inline const PerRun radiation_words_per_run{
-    IQRX, IQRY, IQRZ, SIGMA, FOURSG, ITEMPR, T3ONLY, ENTHEQ, TLINK};
+    with_fields, IQRX, IQRY, IQRZ, SIGMA, FOURSG, ITEMPR, T3ONLY, ENTHEQ, TLINK};
 // The patch-wise wall temperature (one real per cell of each wall patch that holds it, per slab of
 // the patch's range), relative to TEMP0, shared by the T3 and the energy equations.
 inline constexpr int32_t IPVTW = PV_TEMP;

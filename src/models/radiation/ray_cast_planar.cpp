@@ -149,7 +149,7 @@ class PlanarRay {
 
 // TRSUB(b, j, i): the transmission between source sub-segment i and target sub-segment j.
 std::array<float, JLMX * NSUB_MAX * NSUB_MAX> trsub{};
-const PerRun per_run{trsub};
+const PerRun per_run{with_fields, trsub};
 std::span<float> transmission(int32_t j, int32_t i) {
   return std::span<float>(&trsub[static_cast<size_t>(JLMX * ((j - 1) + NSUB_MAX * (i - 1)))],
                           static_cast<size_t>(std::clamp(view_factor_tables().nbst, 1, JLMX)));

@@ -38,7 +38,7 @@ constexpr int32_t MIN_TEMPERATURE = 300;
 
 // The zones' cells after the set-up's move across their faces.
 std::array<ZoneCells, JPTHMX + 1> setup_zone;
-const PerRun per_run{setup_zone};
+const PerRun per_run{with_fields, setup_zone};
 
 std::string zone_text(int32_t k) {
   return "radiation zone " + std::to_string(k) + " (patch " +

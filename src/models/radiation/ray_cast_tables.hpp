@@ -95,7 +95,7 @@ struct RayCastTables {
   std::array<int32_t, JPTHMX + 1> zone_patch{};  // patch number of zone k
 };
 inline RayCastTables ray_cast_tables;
-inline const PerRun ray_cast_tables_per_run{ray_cast_tables};
+inline const PerRun ray_cast_tables_per_run{with_fields, ray_cast_tables};
 
 inline float& PPROP(int32_t i, int32_t c) {
   return ray_cast_tables.pprop[static_cast<size_t>((i - 1) + (c - 1) * JPTHMX)];

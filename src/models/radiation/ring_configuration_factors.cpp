@@ -41,7 +41,7 @@ struct QuadratureStore {
   double r1a = 0, x1a = 0, r1b = 0, x1b = 0, r2a = 0, x2a = 0, r2b = 0, x2b = 0, th1 = 0, th2 = 0;
 };
 QuadratureStore q;
-const PerRun per_run{q};
+const PerRun per_run{with_fields, q};
 
 // A point of a face and an end point as (R, X).
 struct Meridian {

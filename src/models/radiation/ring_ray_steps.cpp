@@ -19,7 +19,7 @@ constexpr double OUTSIDE_RING = 1.0E-7;
 
 // The distance to the outer cylinder of the last step, kept for a ray found outside its ring.
 double last_outer = FAR_STEP;
-const PerRun per_run{last_outer};
+const PerRun per_run{with_fields, last_outer};
 
 // The corner rule: the index changes of the winner and, within CORNER, of the runner-up.
 struct Crossing {

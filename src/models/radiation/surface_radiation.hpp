@@ -45,7 +45,8 @@ struct DepositionZoneWords : ZoneRunWords {
   float thermal_total = 0.0f;                      // sum of A_k*NETS(k)
 };
 inline DepositionZoneWords deposition_zone_words;
-inline const PerRun surface_radiation_per_run{surface_zone_words, deposition_zone_words};
+inline const PerRun surface_radiation_per_run{with_fields, surface_zone_words,
+                                              deposition_zone_words};
 
 // The run's last sweep (also when convergence brought it forward).
 bool last_zone_sweep();

@@ -48,7 +48,7 @@ inline ZoneBlocks zone_blocks;
 
 // Number of zones of the run (from RADI.DAT when it exists, else the "@RI" patches).
 inline int32_t NZONE = 0;
-inline const PerRun surface_zones_per_run{zone_blocks, NZONE};
+inline const PerRun surface_zones_per_run{with_fields, zone_blocks, NZONE};
 
 inline float& zone_word(int32_t l0, int64_t k) { return F[int64_t{l0} + k]; }
 inline float& RPNO(int32_t k) { return zone_word(zone_blocks.RPNO, k); }

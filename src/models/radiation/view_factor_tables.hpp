@@ -38,7 +38,7 @@ struct ViewFactorTables {
   std::array<int32_t, JPTHMX> pivot_use{}, pivot_row{}, pivot_col{};  // GAUSJC's work
 };
 inline std::unique_ptr<ViewFactorTables> view_factor_store;
-inline const PerRun view_factor_store_per_run{view_factor_store};
+inline const PerRun view_factor_store_per_run{with_fields, view_factor_store};
 inline ViewFactorTables& view_factor_tables() {
   if (!view_factor_store) view_factor_store = std::make_unique<ViewFactorTables>();
   return *view_factor_store;

@@ -61,7 +61,7 @@ struct View2DTables {
   std::array<float, NZMAX * NZMAX> a{}, b{}, r{};
 };
 View2DTables X;
-const PerRun per_run{X};
+const PerRun per_run{with_fields, X};
 
 float& PP(int32_t k, int32_t c) { return X.pprop[static_cast<size_t>((k - 1) + (c - 1) * NZMAX)]; }
 float& COATF(int32_t k) { return X.relpat[static_cast<size_t>(k - 1)]; }

@@ -149,7 +149,7 @@ struct HemisphericalWall {
   float nu = 0.0f, cohl = 0.0f, d1 = 0.0f, d2 = 0.0f, n = 0.0f, k = 0.0f, n1 = 0.0f, k1 = 0.0f;
 };
 HemisphericalWall hemispherical_wall;
-const PerRun per_run{hemispherical_wall};
+const PerRun per_run{with_fields, hemispherical_wall};
 
 }  // namespace
 
