@@ -252,15 +252,28 @@ void release_feeder(const CaseDirectory& dir, const std::string& file) {
   if (fd >= 0) ::close(fd);
 }
 
-// A stop signal 1 s after `action`'s condition on a run in the shell `script`: the seconds from
-// the signal to the run's end.
+// Whether process `pid` holds the file at `path` open.
+bool holds_open(pid_t pid, const std::string& path) {
+  std::error_code error;
+  const fs::path target = fs::weakly_canonical(path, error);
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  // (Error codes throughout: the process may end while its descriptors are read.)
+  for (fs::directory_iterator fd(fds, error), end; !error && fd != end; fd.increment(error)) {
+    std::error_code unreadable;
+    if (fs::read_symlink(fd->path(), unreadable) == target) return true;
+  }
+  return false;
+}
+
+// A stop signal 1 s after `ready` first holds for the run (the process, once its shell has made
+// it the solver) in the shell `script`: the seconds from the signal to the run's end.
 struct SignalledRun {
   SolverRun run;
   bool sent = false;
   double seconds_to_end = 0.0;
 };
 SignalledRun signal_when(const CaseDirectory& dir, const std::string& script, int signal,
-                         std::function<bool()> ready) {
+                         std::function<bool(pid_t)> ready) {
   using Clock = std::chrono::steady_clock;
   SignalledRun r;
   Clock::time_point ready_at{}, sent_at{};
@@ -270,7 +283,7 @@ SignalledRun signal_when(const CaseDirectory& dir, const std::string& script, in
   options.while_running = [&](pid_t pid, double, const SolverRun&) {
     if (r.sent) return;
     if (!was_ready) {
-      if (!ready()) return;
+      if (!ready(pid)) return;
       was_ready = true;
       ready_at = Clock::now();
     }
@@ -323,7 +336,7 @@ TEST(RunEnvironment, SigtermEndsARunReadingInputThatNeverEnds) {
     fs::remove(dir.path(c.file));
     const std::string feed = fed_pipe(dir, c.file, std::string("exec yes '") + c.line + "'");
     const SignalledRun r = signal_when(dir, feed + "exec \"$0\"", SIGTERM,
-                                       [&] { return dir.has_file("fed"); });
+                                       [&](pid_t) { return dir.has_file("fed"); });
     release_feeder(dir, c.file);
     ASSERT_TRUE(r.sent) << r.run.out << r.run.err;
     EXPECT_EQ(r.run.exit_status, 3) << r.run.out.substr(0, 4000) << r.run.err;
@@ -388,10 +401,13 @@ TEST(RunEnvironment, SigtermEndsARunWaitingForItsRunData) {
       script = fed_pipe(dir, "brxdat", "cat head; exec sleep 60") + script;
     } else {
       ASSERT_EQ(mkfifo(dir.path("brxdat").c_str(), 0644), 0);
-      dir.write_file("fed", "");
     }
-    const SignalledRun r =
-        signal_when(dir, script, SIGTERM, [&] { return dir.has_file("fed"); });
+    // The signal comes once the run waits on its pipe: the feeder has met its reader, or, with no
+    // writer, the run holds the pipe open (a signal at a fixed time after the start may find a
+    // slow machine's run before it takes signals as the user's stop).
+    const SignalledRun r = signal_when(dir, script, SIGTERM, [&](pid_t pid) {
+      return begun ? dir.has_file("fed") : holds_open(pid, dir.path("brxdat"));
+    });
     release_feeder(dir, "brxdat");
     ASSERT_TRUE(r.sent);
     EXPECT_EQ(r.run.exit_status, 3) << r.run.out << r.run.err;
@@ -1163,7 +1179,7 @@ TEST(RunEnvironment, ARunEndsInOrderAtItsEnvironmentsEdges) {
         // field file (some 160 kB) is more than a pipe holds, so its write waits.
         dir.write_brxdat(fixed_sweeps_cavity(64, 200));
         bool replaced = false;
-        const SignalledRun r = signal_when(dir, "exec \"$0\"", SIGTERM, [&] {
+        const SignalledRun r = signal_when(dir, "exec \"$0\"", SIGTERM, [&](pid_t) {
           if (!replaced) {
             if (!dir.has_file("result") ||
                 !contains(dir.read_file("result"), "--- INTEGRATION OF EQUATIONS BEGINS ---"))
