@@ -13,6 +13,7 @@
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/debug_window.hpp"
 #include "assembly/equation_flags.hpp"
+#include "assembly/false_step.hpp"
 #include "assembly/field_watch.hpp"
 #include "assembly/flux_state.hpp"
 #include "assembly/patch_balance.hpp"
@@ -110,7 +111,7 @@ void add_link_terms(int32_t n) {
   }
   const int32_t d = velocity && ONEPHS && KDVL > 0 ? KDVL : 0;
   const SlabTerms terms = slab_term_magnitudes(MVAR, TEM ? TEMP0 : 0.0f, force, KAP, FIXVAL,
-                                               bit31_cells_only(), d, KSU);
+                                               bit31_cells_only(), d, KSU, false_step_share(n));
   add_slab_terms(n, terms.sum, TermKind::SharedByLink);
   add_slab_terms(n, terms.held_links, TermKind::BoundaryLink);
   add_slab_diagonal(n, terms.diagonal);
@@ -161,12 +162,13 @@ SlabResidual normalised_residual_sum(int32_t n, int32_t su_store, int32_t ap_sto
   const float r = 1.0f / (TINY + RESREF[n]);
   const float* su = store(su_store);
   const float* ap = store(ap_store);
+  const float* share = false_step_share(n);
   float* d = cells > 0 ? store(cells) : nullptr;
   float s = 0.0f, net = 0.0f, raw = 0.0f;
   for (int32_t i = 1; i <= NXNY; ++i) {
     const float normalised = su[i] * r;
     if (d != nullptr) d[i] = normalised;
-    if (all_cells || ap[i] < FIXVAL) {
+    if (all_cells || !held_by_fixing(ap, share, i, FIXVAL)) {
       s += std::fabs(normalised);
       net += normalised;
       raw += std::fabs(su[i]);
@@ -180,13 +182,14 @@ SlabResidual normalised_residual_sum(int32_t n, int32_t su_store, int32_t ap_sto
 
 // Without a reference of its own (RESREF 0 or less) the slab is always solved and its ratio is
 // the stand-in; its residual in its own units is still what the test watches.
-SlabResidual unreferenced_residual(int32_t su_store, int32_t ap_store) {
+SlabResidual unreferenced_residual(int32_t n, int32_t su_store, int32_t ap_store) {
   const bool all_cells = every_cell_counts();
   const float* su = store(su_store);
   const float* ap = store(ap_store);
+  const float* share = false_step_share(n);
   float raw = 0.0f;
   for (int32_t i = 1; i <= NXNY; ++i)
-    if (all_cells || ap[i] < FIXVAL) raw += std::fabs(su[i]);
+    if (all_cells || !held_by_fixing(ap, share, i, FIXVAL)) raw += std::fabs(su[i]);
   return {unconverged(), 0.0f, raw};
 }
 
@@ -269,7 +272,7 @@ void residual_records(int32_t n) {
       if (last_slab(n)) complete_sweep_floor(n);
     }
   }
-  SlabResidual slab = unreferenced_residual(KSU, KAP);
+  SlabResidual slab = unreferenced_residual(n, KSU, KAP);
   if (RESREF[n] > 0.0f) {
     slab = normalised_residual_sum(n, KSU, KAP, KD7);
     ENUFIT = ENUFIT && slab.sum <= RNZ;
@@ -423,7 +426,7 @@ void form_residual_reference(int32_t n) {
 void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap) {
   residual_reference(n);
   if (last_slab(n) && counted_iteration()) complete_sweep_floor(n);
-  const SlabResidual slab = RESREF[n] <= 0.0f ? unreferenced_residual(su, ap)
+  const SlabResidual slab = RESREF[n] <= 0.0f ? unreferenced_residual(n, su, ap)
                                                 : normalised_residual_sum(n, su, ap, 0);
   record_slab_residual(n, slab);
 }

@@ -291,6 +291,9 @@ void transient_and_false_step(const AssemblyCall& c) {
   if (r > 0.0f && !explicit_variable && weight > 0) {
     AXPYNXY(KAP, weight, r);
     if (GETDVL) AXPYNXY(KD6, weight, r);
+    keep_false_step_share(n, store(weight), r, NXNY);
+  } else {
+    forget_false_step_share(n);
   }
 }
 
@@ -478,11 +481,12 @@ bool bit31_cells_only() { return GCV || NUMDMN > 1; }
 float residual_sum(int32_t l, int32_t ap, float limit, bool skip_last_column) {
   const float* v = store(l);
   const float* a = store(ap);
+  const float* share = limit > 0.0f && ap == KAP ? false_step_share(MPHI) : nullptr;
   const bool only31 = bit31_cells_only();
   const int32_t last = skip_last_column ? NXNY - NY : NXNY;
   float s = 0.0f;
   for (int32_t i = 1; i <= last; ++i) {
-    if (limit > 0.0f && a[i] >= limit) continue;
+    if (limit > 0.0f && held_by_fixing(a, share, i, limit)) continue;
     if (only31 && !LZNB31(i)) continue;
     s += std::fabs(v[i]);
   }

@@ -19,11 +19,12 @@
 namespace braxo {
 namespace {
 
-// Per run: whether a variable's level has been warned of.
+// Per run: whether a variable's level has been warned of, and its untold balance.
 bool warned[MAX_NPHI + 1];
-const PerRun per_run{warned};
+bool balance_said[MAX_NPHI + 1];
+const PerRun per_run{warned, balance_said};
 
-// The variable's remedy: the datum that takes the level off the stored values.
+// The variable's remedy: the datum that takes the level off the stored values, where it has one.
 const char* level_remedy(int32_t n) {
   if (n == stdvar::P1) return "PRESS0";
   if (n == ITEM1 || n == ITEM2) return "TEMP0";
@@ -43,9 +44,15 @@ bool unresolved(float low, float high) {
 void say(int32_t n, const std::string& first, float resolution) {
   warned[n] = true;
   line_to_print_and_screen(first);
-  line_to_print_and_screen(recio::format_text(
-      "(1X,'  the field store resolves them to',1PE10.3,': give the level as ',A)",
-      {resolution, level_remedy(n)}));
+  if (level_remedy(n) != nullptr) {
+    line_to_print_and_screen(recio::format_text(
+        "(1X,'  the field store resolves them to',1PE10.3,': give the level as ',A)",
+        {resolution, level_remedy(n)}));
+  } else {
+    line_to_print_and_screen(recio::format_text(
+        "(1X,'  the field store resolves them to',1PE10.3,': solve for the departure from it')",
+        {resolution}));
+  }
 }
 
 std::string name_of(int32_t n) { return std::string(trim_right(NAME[n].view())); }
@@ -59,6 +66,19 @@ bool warn_of_field_level(int32_t n, const FieldEstimate& e) {
                          {name_of(n), level, differences}),
       store_spacing(std::max(std::fabs(e.low), std::fabs(e.high))));
   return true;
+}
+
+// A field flat at its level whose equation asks of it changes the store cannot keep there: every
+// correction rounds away, however far the field lies from its answer.
+void warn_of_flat_level(int32_t n) {
+  if (warned[n] || !flat_beyond_store(n)) return;
+  const FieldEstimate* e = field_estimate(n);
+  const float spacing = store_spacing(e->high), asked = asked_change(n);
+  say(n,
+      recio::format_text(
+          "(1X,A,' holds a level of',1PE11.3,' over changes its equation asks of',1PE10.3)",
+          {name_of(n), e->high, asked}),
+      spacing);
 }
 
 // The pressure's level where its differences keep their bits: the forces that move the flow, or
@@ -107,7 +127,7 @@ bool warn_of_patch_level() {
 
 // Variable n's level.
 void warn_of_level(int32_t n) {
-  if (n < 1 || n > MAX_NPHI || warned[n] || level_remedy(n) == nullptr) return;
+  if (n < 1 || n > MAX_NPHI || warned[n]) return;
   if (n == stdvar::P1 && warn_of_patch_level()) return;
   const FieldEstimate* e = field_estimate(n);
   if (e == nullptr) return;
@@ -117,18 +137,36 @@ void warn_of_level(int32_t n) {
 
 }  // namespace
 
+bool flat_beyond_store(int32_t n) {
+  const FieldEstimate* e = field_estimate(n);
+  if (e == nullptr || e->high != e->low) return false;
+  const float spacing = store_spacing(e->high), asked = asked_change(n);
+  return asked > 0.0f && asked < spacing && std::fabs(e->high) >= LEVEL_RESOLUTION * asked;
+}
+
 void clear_level_warnings() {
   for (bool& w : warned) w = false;
+  for (bool& w : balance_said) w = false;
 }
 
 void warn_of_levels() {
-  for (const int32_t n : {static_cast<int32_t>(stdvar::P1), ITEM1, ITEM2})
-    if (n >= 1 && n <= NPHI && LSOLVD(n)) warn_of_level(n);
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
+    if (LSOLVD(n)) warn_of_level(n);
+}
+
+void warn_of_untold_balance(int32_t n, float round_off, float flows) {
+  if (n < 1 || n > MAX_NPHI) return;
+  warn_of_flat_level(n);  // once the field has been measured
+  if (balance_said[n]) return;
+  balance_said[n] = true;
+  line_to_print_and_screen(recio::format_text(
+      "(1X,A,' balance not known: round-off',1PE10.3,' over boundary flows of',1PE10.3)",
+      {name_of(n), round_off, flows}));
 }
 
 bool level_warned() {
-  for (bool w : warned)
-    if (w) return true;
+  for (int32_t n = 1; n <= MAX_NPHI; ++n)
+    if (warned[n] && level_remedy(n) != nullptr) return true;
   return false;
 }
 

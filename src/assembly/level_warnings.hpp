@@ -1,7 +1,12 @@
-// Warnings of a level the field store cannot resolve: a pressure or temperature held so far above
-// its differences that the store keeps fewer than ten bits of them (LEVEL_RESOLUTION), which the
-// datum PRESS0 or TEMP0 takes off the stored values. Each is said once a run, on the print unit
-// and the screen, and the run goes on: how its fields then move decides how it ends.
+// Warnings of a level the field store cannot resolve: a solved variable held so far above its
+// differences that the store keeps fewer than ten bits of them (LEVEL_RESOLUTION), which the
+// datum PRESS0 or TEMP0 takes off the stored values of a pressure or temperature, and a variable
+// that stands for one (an enthalpy) by solving for its departure from the level. Each is said once
+// a run, on the print unit and the screen, and the run goes on: how its fields then move decides
+// how it ends. So is a balance whose flows through the boundary lie within the round-off of its
+// terms, which the run cannot tell closed; where its field lies flat at a level, every correction
+// its equation asks rounding away, that level is said with it (the change asked stands for the
+// differences the field would hold).
 //
 // P1 is looked at three ways. Its differences over the cells the flow fills; with a material
 // field stored, each material's own (air over water holds a few pascals where the water holds its
@@ -23,14 +28,23 @@ inline constexpr float FORCE_RESOLUTION = 8.0f;
 
 // At the start of a run's solution: nothing said.
 void clear_level_warnings();
-// Says, once, what of the levels of P1 and the temperatures the store cannot resolve, by the
+// Says, once, what of the levels of the solved variables the store cannot resolve, by the
 // field watch's latest measurement: as soon as the sweep test leans on the store's precision for
 // any variable (the level of one field limits the fields it drives), and at the latest where the
 // time step's sweeps end, before its ending is said.
 void warn_of_levels();
-// Whether the run has warned of a level: its fields are then held by the store's rounding of the
-// level, not to their own precision, and none passes to the precision of the field store.
+// Whether the run has warned of a level of P1 or a temperature, which drive other fields (the
+// flow, the density): those are then held by the store's rounding of the level, not to their own
+// precision, and none passes to the precision of the field store. A level of another variable
+// limits its own field alone, whose round-off is already taken at its level (field_watch.hpp).
 bool level_warned();
+// Whether variable n's field lies flat at a level whose spacing exceeds the change its equation
+// asks of its values (residual_floor.hpp): every correction rounds away, and nothing the field
+// holds shows where the flows through its boundary go.
+bool flat_beyond_store(int32_t n);
+// Says, once, that variable n's balance cannot be told: flows through its boundary `flows` lie
+// within the round-off of its terms `round_off`.
+void warn_of_untold_balance(int32_t n, float round_off, float flows);
 // Whether a level at the patches that fix the pressure (LEVEL_RESOLUTION times the pressure's own
 // differences) leaves the store fewer than ten bits of the flows through every patch: the domain's
 // mass balance is then known no closer than that.

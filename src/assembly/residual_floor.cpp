@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "assembly/false_step.hpp"
 #include "control/main_loop_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/domain_tables.hpp"
@@ -37,7 +38,9 @@ struct Floors {
   float residual = 0.0f, balance = 0.0f;
   float boundary = 0.0f;
   float diagonal = 0.0f;
+  bool measured = false;
 };
+float judged_residuals[MAX_NPHI + 1];
 Floors floors[MAX_NPHI + 1];
 PressurePatchResolution pressure_patches;
 // The flows the velocities' residuals move over the sweep (residual_floor.hpp).
@@ -50,13 +53,14 @@ struct ForceLedger {
 };
 ForceLedger velocity_force_ledger;
 const PerRun per_run{
-    slab_terms, sweep_terms, sweep_levels, accepted_mass_residual, floors, pressure_patches,
+    slab_terms, sweep_terms, sweep_levels, accepted_mass_residual, floors, judged_residuals,
+    pressure_patches,
     velocity_noise_flow, velocity_round_off_flow, velocity_force_ledger};
 
 bool known(int32_t n) { return n >= 1 && n <= MAX_NPHI; }
 
-bool counted(const float* ap, int32_t i, float limit, bool only31) {
-  return ap[i] < limit && !(only31 && LZB31(i));
+bool counted(const float* ap, const float* share, int32_t i, float limit, bool only31) {
+  return !held_by_fixing(ap, share, i, limit) && !(only31 && LZB31(i));
 }
 
 }  // namespace
@@ -65,6 +69,7 @@ void clear_residual_floors() {
   std::fill(std::begin(slab_terms), std::end(slab_terms), Terms{});
   std::fill(std::begin(sweep_terms), std::end(sweep_terms), Terms{});
   std::fill(std::begin(floors), std::end(floors), Floors{});
+  std::fill(std::begin(judged_residuals), std::end(judged_residuals), 0.0f);
   std::fill(std::begin(sweep_levels), std::end(sweep_levels), 0.0f);
   accepted_mass_residual = 0.0f;
   pressure_patches = {};
@@ -109,6 +114,7 @@ void complete_pressure_correction_floor(float flows, float boundary) {
   const float noise = 2.0f * velocity_noise_flow;
   set_floor(stdvar::P1, bounds + noise, flow_floor);
   floors[stdvar::P1].boundary = boundary;
+  floors[stdvar::P1].measured = true;
 }
 
 void start_slab_terms(int32_t n) {
@@ -157,12 +163,24 @@ void complete_floor(int32_t n) {
   set_floor(n, floor, static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].own) + carried);
   floors[n].boundary = velocity ? 0.0f : static_cast<float>(sweep_terms[n].sources);
   floors[n].diagonal = static_cast<float>(sweep_terms[n].diagonal);
+  floors[n].measured = true;
 }
 
 void set_floor(int32_t n, float floor) { set_floor(n, floor, floor); }
 
 void set_floor(int32_t n, float floor, float balance_floor) {
-  if (known(n)) floors[n] = Floors{floor, balance_floor};
+  if (known(n)) floors[n] = Floors{floor, balance_floor, 0.0f, 0.0f, floor > 0.0f};
+}
+
+bool residual_floor_measured(int32_t n) { return known(n) && floors[n].measured; }
+
+void note_residual(int32_t n, float residual) {
+  if (known(n)) judged_residuals[n] = residual;
+}
+
+float asked_change(int32_t n) {
+  if (!known(n) || !(floors[n].diagonal > 0.0f)) return 0.0f;
+  return judged_residuals[n] / floors[n].diagonal;
 }
 
 // The floors variable n's residual is judged by: its own; for a velocity component, the largest
@@ -199,12 +217,15 @@ float equation_round_off(int32_t n) {
 }
 
 float lifted_reference(int32_t n) {
-  if (!known(n) || !(RESREF[n] > 0.0f)) return known(n) ? RESREF[n] : 0.0f;
+  if (!known(n)) return 0.0f;
+  const bool formed = SELREF && RESFAC > 0.0f;
+  if (!(RESREF[n] > 0.0f) && !formed) return RESREF[n];
   return std::max(RESREF[n], residual_floor(n));
 }
 
 SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& force, int32_t ap,
-                               float limit, bool only31, int32_t weight, int32_t residual) {
+                               float limit, bool only31, int32_t weight, int32_t residual,
+                               const float* share) {
   const float* v = slab::store(phi);
   const float* a = slab::store(ap);
   const float* w = weight > 0 ? slab::store(weight) : nullptr;
@@ -228,8 +249,8 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
-      if (!counted(a, i, limit, only31)) {
-        if (!(a[i] >= limit) || (only31 && LZB31(i))) continue;
+      if (!counted(a, share, i, limit, only31)) {
+        if (!held_by_fixing(a, share, i, limit) || (only31 && LZB31(i))) continue;
         // Held at its value: what it gives its neighbours is a flow through the boundary of the
         // counted cells, and its links' round-off stays in their balance.
         const int32_t north = iy < NY ? i + 1 : i;

@@ -131,8 +131,18 @@ float boundary_flow(int32_t n);
 // own to be judged by.
 float equation_round_off(int32_t n);
 
+// Whether variable n's floor was measured in this run (a floor of 0 may be measured: a field at
+// rest, every term of its equation 0).
+bool residual_floor_measured(int32_t n);
+// Variable n's latest residual judged, and the change of its values that residual asks for: the
+// residual over the sum of the centre coefficients (0: not measured). A field whose store cannot
+// keep that change at its level does not move, however far from its answer.
+void note_residual(int32_t n, float residual);
+float asked_change(int32_t n);
+
 // The reference variable n's residual is judged against now: RESREF, or the latest floor where
-// RESREF lies below it (a RESREF of 0 or less stays: every slab counts as unconverged).
+// RESREF lies below it (a RESREF of 0 or less that the user gives stays: every slab counts as
+// unconverged; one SELREF formed from a RESFAC above 0 is raised like any other).
 float lifted_reference(int32_t n);
 
 // At the start of a run's solution: nothing measured.
@@ -170,7 +180,10 @@ struct SlabTerms {
   float held_flow = 0.0f, held_links = 0.0f;
   float diagonal = 0.0f;  // the centre coefficients of the counted cells
 };
+// `share`: the false step's share of ap (false_step.hpp; nullptr: none), taken off before a cell
+// is told held.
 SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& force, int32_t ap,
-                               float limit, bool only31, int32_t weight, int32_t residual);
+                               float limit, bool only31, int32_t weight, int32_t residual,
+                               const float* share = nullptr);
 
 }  // namespace braxo

@@ -2,6 +2,7 @@
 #include "assembly/sweep_verdicts.hpp"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "assembly/coefficient_assembly_call.hpp"
@@ -132,16 +133,20 @@ float largest_open(int32_t n, float open) {
   return largest;
 }
 
-bool balance_of_variable_closes(int32_t n, float net, const VariableVerdict& v) {
-  if (n == stdvar::P1 && pressure_patches_unresolved()) return false;
-  if (std::isnan(net)) return true;
+BalanceState balance_of_variable(int32_t n, float net, const VariableVerdict& v) {
+  if (n == stdvar::P1 && pressure_patches_unresolved()) return BalanceState::open;
+  if (std::isnan(net)) return BalanceState::closed;
   // A residual within its floor is round-off, and its cells' residuals, of either sign, add up to
   // about the square root of their count times one of them: COHERENCE_SPREAD times that is the
   // round-off of the sum too.
   const float cells = std::max(1.0f, static_cast<float>(NXNYNZ));
   const float spread = v.within_floor ? COHERENCE_SPREAD * v.residual / std::sqrt(cells) : 0.0f;
-  return balance_closes(largest_open(n, std::fabs(net)), RESREF[n], boundary_flow(n),
-                        balance_floor(n), spread);
+  const float open = largest_open(n, std::fabs(net)), floor = balance_floor(n);
+  const BalanceState state = balance_state(open, RESREF[n], boundary_flow(n), floor, spread);
+  if (state != BalanceState::untold || flat_beyond_store(n)) return state;
+  // Flows within the round-off of the terms, and a field that shows them: the balance is judged
+  // as where no flow crosses.
+  return open <= std::max(floor, spread) ? BalanceState::closed : BalanceState::open;
 }
 
 }  // namespace
@@ -221,41 +226,64 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
   v.residual = std::isnan(residual) ? ratio * (TINY + RESREF[n]) : residual;
   v.ratio = v.lifted ? v.residual / v.reference : ratio;
   v.floor = residual_floor(n);
+  // Nothing over nothing tells nothing: not a pass, and not the stand-in of an unreferenced one.
+  if (v.residual == 0.0f && !(v.reference > 0.0f)) v.ratio = std::numeric_limits<float>::quiet_NaN();
   VerdictEvidence e;
   e.first_sweep = ISWEEP == FSWEEP;
-  e.exact = v.residual == 0.0f && SELREF && RESFAC > 0.0f;
+  e.exact = v.residual == 0.0f && v.reference > 0.0f && SELREF && RESFAC > 0.0f;
   e.below_own = own_reference && v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n]);
-  v.within_floor = own_reference && v.lifted && v.ratio < 1.0f && !e.below_own;
-  e.within_floor = v.within_floor;
+  // Within its floor: below it, or 0 where the floor was measured and came out 0 (a field at
+  // rest, every term 0). Said of any residual, for the ending of one that stopped changing; it
+  // passes one only where the reference asks for convergence.
+  const bool floor_known = residual_floor_measured(n);
+  v.within_floor = !e.below_own && floor_known &&
+                   (v.residual < v.floor || v.residual == 0.0f);
+  e.within_floor = v.within_floor && (own_reference || (SELREF && RESFAC > 0.0f));
   // Stopped changing: the residual by its own record, and no field still going somewhere (a
   // field that converges slowly under heavy relaxation leaves its residual flat while it moves).
   e.stopped = record_residual(n, v.residual) && !(bookkeeping_on && fields_going_somewhere());
-  v.balance_closed = balance_of_variable_closes(n, net * (TINY + RESREF[n]), v);
+  const BalanceState balance = balance_of_variable(n, net * (TINY + RESREF[n]), v);
+  v.balance_closed = balance == BalanceState::closed;
+  v.balance_untold = balance == BalanceState::untold;
   e.balance_closed = v.balance_closed;
   // A level the store cannot resolve is said once the test leans on the store's precision; the
-  // fields it drives are then held by the store's rounding of the level, not to their own.
-  if (bookkeeping_on && (v.within_floor || e.stopped)) warn_of_levels();
+  // fields it drives are then held by the store's rounding of the level, not to their own. So is
+  // a balance whose flows lie within its round-off.
+  note_residual(n, v.residual);
+  if (bookkeeping_on && (v.within_floor || e.stopped)) {
+    warn_of_levels();
+    if (v.balance_untold) warn_of_untold_balance(n, balance_floor(n), boundary_flow(n));
+  }
   e.fields_still = bookkeeping_on && fields_still() && !level_warned();
-  v.verdict = verdict_by_policy(e);
+  v.rule = static_cast<int8_t>(rule_by_policy(e));
+  v.verdict = VERDICT_POLICY[v.rule].verdict;
   if (!this_sweep(verdicts[n])) earlier[n] = verdicts[n];
   verdicts[n] = v;
   last_judged_sweep = ISWEEP;
   return verdicts[n];
 }
 
-bool balance_closes(float open, float resref, float boundary, float own_floor, float spread) {
-  if (open <= resref || open <= BALANCE_CLOSURE * boundary) return true;
-  // Where the flows through the boundary lie within the round-off of the terms that carry them,
-  // there is no flow to close against: the balance closes within that round-off, or what its
-  // cells' residuals add up to. Where they do not, it closes to their share whatever its
-  // round-off: the store cannot close it closer, and the printed balance would not close.
-  return boundary <= own_floor && open <= std::max(own_floor, spread);
+BalanceState balance_state(float open, float resref, float boundary, float own_floor,
+                           float spread) {
+  if (open <= resref || open <= BALANCE_CLOSURE * boundary) return BalanceState::closed;
+  // Where no flow crosses the boundary there is none to close against: the balance closes within
+  // the round-off of its terms, or what its cells' residuals add up to. Where flows cross within
+  // that round-off, the store cannot tell them from it, and the balance may miss them whole.
+  // Where they lie beyond it, it closes to their share whatever its round-off: the store cannot
+  // close it closer, and the printed balance would not close.
+  if (boundary > 0.0f) return boundary <= own_floor ? BalanceState::untold : BalanceState::open;
+  return open <= std::max(own_floor, spread) ? BalanceState::closed : BalanceState::open;
+}
+
+int32_t rule_by_policy(const VerdictEvidence& e) {
+  constexpr int32_t rules = static_cast<int32_t>(std::size(VERDICT_POLICY));
+  for (int32_t k = 0; k < rules; ++k)
+    if (VERDICT_POLICY[k].applies(e)) return k;
+  return rules - 1;
 }
 
 SweepVerdict verdict_by_policy(const VerdictEvidence& e) {
-  for (const VerdictRule& rule : VERDICT_POLICY)
-    if (rule.applies(e)) return rule.verdict;
-  return SweepVerdict::failed;
+  return VERDICT_POLICY[rule_by_policy(e)].verdict;
 }
 
 const VariableVerdict& judge_and_record(int32_t n, float ratio, float net, float* entry,
@@ -269,9 +297,16 @@ const VariableVerdict& judge_and_record(int32_t n, float ratio, float net, float
     }
   }
   const VariableVerdict& v = judge_residual(n, ratio, net, residual);
-  if (entry != nullptr) *entry = v.ratio;
+  // A ratio not known leaves the entry its stand-in: the entry decides whether the slab is solved.
+  if (entry != nullptr) *entry = ratio_known(v) ? v.ratio : ratio;
   ENUFSW = ENUFSW && ISWEEP > FSWEEP && v.verdict != SweepVerdict::failed;
   return v;
+}
+
+const VariableVerdict* latest_verdict(int32_t n) {
+  if (n < 1 || n > MAX_NPHI) return nullptr;
+  const VariableVerdict& v = verdicts[n];
+  return v.step == ISTEP && v.sweep != 0 ? &v : nullptr;
 }
 
 const VariableVerdict* sweep_verdict(int32_t n) {

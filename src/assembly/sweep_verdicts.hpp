@@ -18,8 +18,8 @@
 // So a variable's verdict, the first rule of VERDICT_POLICY that applies deciding:
 // - a time step's first sweep never passes (its residuals are those of the fields before any
 //   solution of the step);
-// - a residual of exactly 0, with a reference the run formed (SELREF from a RESFAC above 0), is
-//   exact: it passes however its reference came out (0 where the flows that form it are 0);
+// - a residual of exactly 0 over a reference above 0 is exact: it passes (a residual 0 over a
+//   reference 0 tells nothing: its ratio is not known, and only the rules below may pass it);
 // - below its own reference: it passes (below_one);
 // - within its floor, every field still and its balance closed: it passes (at_precision);
 // - stopped changing: it no longer holds the run back (stopped_changing); the run's ending then
@@ -28,13 +28,17 @@
 //   converged": a residual above its floor, one whose floor is not measured, or an open balance);
 // - otherwise it holds the run back (failed).
 // A user's RESREF of 0 or less (or RESFAC 0) asks for no convergence: it never passes, and only
-// its stopping to change ends it.
+// its stopping to change ends it. A reference SELREF forms from a RESFAC above 0 asks for one
+// even where it came out 0 (no flows to form it from): it is raised to the floor like any other.
 //
 // A balance closes when it lies within RESREF, or within BALANCE_CLOSURE of the flows through the
 // boundary it carries (its patches' nett sources, those of cells a patch holds at a value, and in
-// a time step what the step stores), or, where those flows themselves lie within its own round-off
-// (residual_floor.hpp; for a residual within its floor also what its cells' residuals of either
-// sign add up to), within that round-off. A level
+// a time step what the step stores), or, where no flow crosses that boundary, within its own
+// round-off (residual_floor.hpp; for a residual within its floor also what its cells' residuals
+// of either sign add up to). Where flows cross it but lie within that round-off while its field
+// lies flat at a level that rounds away every change its equation asks (level_warnings.hpp), the
+// store cannot tell whether the balance misses them: it is not closed, and the run says so;
+// where the field shows them, it is judged as where no flow crosses. A level
 // that costs the store the resolution of the flows through the patches that fix the pressure
 // keeps P1's balance from closing however it lies.
 //
@@ -64,8 +68,12 @@ struct VariableVerdict {
   float floor = 0.0f;           // the residual's round-off floor (0: not measured)
   bool within_floor = false;    // the residual lies within its floor
   bool balance_closed = true;   // its balance closes (true where not known)
+  bool balance_untold = false;  // flows cross its boundary within the round-off of its terms
+  int8_t rule = -1;             // the rule of VERDICT_POLICY that decided (-1: none)
   SweepVerdict verdict = SweepVerdict::failed;
 };
+// A residual 0 over a reference 0: a ratio that is not known (NaN), neither a pass nor a failure.
+inline bool ratio_known(const VariableVerdict& v) { return v.ratio == v.ratio; }
 
 // At the start of a run's solution: no verdict yet.
 void clear_sweep_verdicts();
@@ -85,9 +93,10 @@ void end_step_with_sweep();
 // verdict, the first rule that applies deciding.
 struct VerdictEvidence {
   bool first_sweep = false;     // the step's first sweep: residuals before any solution
-  bool exact = false;           // residual 0, the reference one the run formed
+  bool exact = false;           // residual 0 over a reference above 0
   bool below_own = false;       // residual below its own reference (a ratio below 1)
-  bool within_floor = false;    // residual within its round-off floor, above its own reference
+  bool within_floor = false;    // residual within its round-off floor, above its own reference,
+                                // a reference that asks for convergence
   bool fields_still = false;    // every solved field's remaining change within its round-off
   bool balance_closed = false;  // its balance closes
   bool stopped = false;         // its residual has stopped changing
@@ -113,6 +122,8 @@ inline constexpr VerdictRule VERDICT_POLICY[] = {
      SweepVerdict::failed},
 };
 SweepVerdict verdict_by_policy(const VerdictEvidence& e);
+// The index in VERDICT_POLICY of the rule that decides.
+int32_t rule_by_policy(const VerdictEvidence& e);
 
 // The sweep test's verdict on variable n, whose residual ratio over RESREF of the sweep is `ratio`
 // (the residual over TINY + RESREF; with RESREF 0 or less the stand-in the tables print), its
@@ -147,15 +158,25 @@ bool test_held_this_step();
 // standard deviations) times what N residuals of either sign add up to, their sum over sqrt(N).
 inline constexpr float COHERENCE_SPREAD = 3.0f;
 
-// Whether a balance open by `open` (the magnitude of the signed sum of the cells' residuals, in
-// the residual's units) closes: within `resref`, within BALANCE_CLOSURE of the flows through its
-// boundary `boundary`, or, where those lie within the round-off of its terms `own_floor`, within
-// that or `spread`, what its cells' residuals of either sign add up to.
-bool balance_closes(float open, float resref, float boundary, float own_floor, float spread = 0.0f);
+// How a balance open by `open` (the magnitude of the signed sum of the cells' residuals, in the
+// residual's units) stands: closed within `resref` or within BALANCE_CLOSURE of the flows through
+// its boundary `boundary`; where no flow crosses, closed within the round-off of its terms
+// `own_floor` or `spread`, what its cells' residuals of either sign add up to; where flows cross
+// within that round-off, not to be told.
+enum class BalanceState : uint8_t { closed, open, untold };
+BalanceState balance_state(float open, float resref, float boundary, float own_floor,
+                           float spread = 0.0f);
+inline bool balance_closes(float open, float resref, float boundary, float own_floor,
+                           float spread = 0.0f) {
+  return balance_state(open, resref, boundary, own_floor, spread) == BalanceState::closed;
+}
 
 // Whether a variable that stopped changing lies where the store's precision holds it: within its
 // floor, with its balance closed. Its run then says "Stopped"; otherwise "Not converged".
 inline bool stopped_at_floor(const VariableVerdict& v) { return v.within_floor && v.balance_closed; }
+
+// Variable n's latest verdict of this time step; nullptr when none.
+const VariableVerdict* latest_verdict(int32_t n);
 
 // A variable whose verdict waits for its whole-field solution, which measures the residual of the
 // equations it solves; taking it ends the wait.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,9 @@ bool any_variable_solved() {
   return false;
 }
 
+// A ratio that is not known (nothing over nothing) is no candidate.
 void keep_largest(StepEnding& e, int32_t n, float ratio) {
+  if (std::isnan(ratio)) return;
   if (e.variable == 0 || ratio > e.largest) {
     e.variable = n;
     e.largest = ratio;
@@ -227,18 +230,20 @@ namespace {
 StepEnding judged_ending(bool end_asked_for) {
   if (!any_variable_solved()) return {SweepsEnding::nothing_solved};
   StepEnding e{end_asked_for ? SweepsEnding::stopped_early : SweepsEnding::converged};
+  bool judged = false;
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     // A variable without a verdict is not judged by the sweep test (its method reports to the
     // main loop otherwise): it has no say in how the sweeps ended.
     const VariableVerdict* v = LSOLVD(n) ? ending_verdict(n) : nullptr;
     if (v == nullptr) continue;
+    judged = true;
     if (!end_asked_for) e.how = std::max(e.how, ending_of(*v));
     keep_largest(e, n, v->ratio);
   }
   // Sweeps that reach LSWEEP without the test's own stop have not converged, whatever the last
   // table holds (a table without a ratio, or every ratio below 1 in the very last sweep).
   if (!end_asked_for && !test_held_this_step()) e.how = SweepsEnding::not_converged;
-  if (e.variable > 0) return e;
+  if (judged) return e;
   // No verdict at all: the ratios as they stand.
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     if (!LSOLVD(n)) continue;

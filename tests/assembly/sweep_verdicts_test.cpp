@@ -148,10 +148,17 @@ TEST(SweepVerdicts, ABalanceClosesWithinItsReferenceItsFlowsOrItsRoundOff) {
       {"flows beyond the round-off: not the spread", 2.0e-5f, 1.0e-9f, 0.01f, 1.0e-6f, 3.0e-5f,
        false},
       {"nothing open", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true},
+      {"flows within the round-off, missed whole", 1.0f, 1.0e-5f, 1.0f, 2.0f, 0.0f, false},
+      {"flows within the round-off, missed by their share", 9.0e-4f, 1.0e-5f, 1.0f, 2.0f, 0.0f,
+       true},
   };
   for (const Row& r : rows)
     EXPECT_EQ(balance_closes(r.open, r.resref, r.boundary, r.own_floor, r.spread), r.closes)
         << r.what;
+  // Flows through the boundary that the round-off of the terms swamps cannot be told missed or
+  // not: the balance is neither closed nor known open.
+  EXPECT_EQ(balance_state(1.0f, 1.0e-5f, 1.0f, 2.0f), BalanceState::untold);
+  EXPECT_EQ(balance_state(1.0f, 1.0e-5f, 0.5f, 0.1f), BalanceState::open);
 }
 
 // The policy, rule by rule: each row of the table decides where the rows before it do not.
@@ -219,15 +226,19 @@ TEST(SweepVerdicts, AStallIsFoundAtTheSameSweepWhateverTheSweepLimit) {
   }
 }
 
-// A residual of exactly 0 passes where SELREF formed its reference from a RESFAC above 0, which
-// flows of 0 make 0 too; a RESREF of 0 given by the user (or RESFAC 0) never passes, however
-// small the residual: it ends only by stopping to change. A first sweep never passes.
+// A residual of exactly 0 passes over a reference above 0; over a reference of 0 (SELREF's from
+// flows of 0, its floor not measured) it tells nothing and does not pass by it: it ends by
+// stopping to change. A RESREF of 0 given by the user (or RESFAC 0) never passes, however small
+// the residual. A first sweep never passes.
 TEST(SweepVerdicts, AnExactFieldPassesAndAReferenceOfZeroDoesNot) {
   const ScopedWord keep_selref(SELREF, Logical(true));
   const ScopedWord keep_resfac(RESFAC, 1.0e-5f);
-  std::vector<SweepVerdict> v = judge_history(0.0f, 0.0f, 30, 20, [](int32_t) { return 0.0; });
+  std::vector<SweepVerdict> v = judge_history(1.0e-6f, 0.0f, 30, 20, [](int32_t) { return 0.0; });
   EXPECT_EQ(v[0], SweepVerdict::failed);
   EXPECT_EQ(v[1], SweepVerdict::below_one);
+  v = judge_history(0.0f, 0.0f, 30, 20, [](int32_t) { return 0.0; });
+  EXPECT_EQ(first_with(v, SweepVerdict::below_one), 0);
+  EXPECT_EQ(first_with(v, SweepVerdict::stopped_changing), 2 + 2 * MIN_WINDOW);
   RESFAC = 0.0f;
   v = judge_history(0.0f, 0.0f, 30, 20, [](int32_t) { return 0.0; });
   EXPECT_EQ(first_with(v, SweepVerdict::below_one), 0);

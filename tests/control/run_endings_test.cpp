@@ -68,9 +68,10 @@ double largest_ratio(const std::string& line) {
 // terms (conductances times temperatures near 350), which SELREF's reference (1E-5 of the heat
 // flow per cell) lies below: converged to the precision of the field store, its ratio over that
 // floor below 1. Frozen by a false time step of 1E-20 s on U1 and V1 and a pressure correction
-// without iterations (LITER 0), the cavity's lid moves nothing: the velocities' cells count as fixed, the continuity residual stays some 1600 times its
-// reference, a million times its floor, and the run stops on the stalled ratio from the tenth
-// part of LSWEEP on: it says that it did not converge, naming P1.
+// without iterations (LITER 0), the cavity's lid moves nothing: the false step is no part of the
+// equation judged, so U1's residual, the lid's force that nothing balances, stays some 6400 times
+// its reference, and the run stops on the stalled ratio from the tenth part of LSWEEP on: it
+// says that it did not converge, naming U1.
 TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) {
   BrxdatFile frozen = lid_cavity(8);
   for (const char* v : {"U1", "V1"}) frozen.run(1).variable(v).set("DTFALS", 1.0e-20);
@@ -87,7 +88,7 @@ TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) 
       {"the thin plate", thin_plate(), thin_plate_files(),
        "Converged in%s to the precision of the field store", "H1"},
       {"the frozen 8 x 8 cavity", frozen, {},
-       "Not converged in%s: the residuals stopped changing", "P1"}};
+       "Not converged in%s: the residuals stopped changing", "U1"}};
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Ending e = run_to_its_end(c.file, c.files);
@@ -102,7 +103,7 @@ TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) 
     EXPECT_EQ(e.printed[0], first);
     if (largest.empty()) continue;
     EXPECT_TRUE(e.printed[1].ends_with(" of " + largest)) << e.printed[1];
-    if (largest != "P1") {
+    if (largest != "U1") {
       EXPECT_LT(largest_ratio(e.printed[1]), 1.0) << e.printed[1];
       continue;
     }

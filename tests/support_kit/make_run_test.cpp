@@ -106,8 +106,9 @@ class ScratchTree {
 
 // The lid cavity on 8 x 8 frozen by a false time step of 1E-20 s on U1 and V1 and a pressure
 // correction without iterations (LITER 0): the lid moves nothing and the run stops on its stalled
-// residuals (the continuity ratio some 1600, a million times the precision of the field store).
-// run-case says that it did not converge, names the ratio, and calls nothing converged.
+// residuals (U1's, the lid's force that nothing balances, some 6400 times its reference: the
+// false step is no part of the equation judged). run-case says that it did not converge, names
+// the ratio, and calls nothing converged.
 TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
   BrxdatFile frozen = lid_cavity(8);
   for (const char* v : {"U1", "V1"}) frozen.run(1).variable(v).set("DTFALS", 1.0e-20);
@@ -127,7 +128,7 @@ TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
                             "the field store, or with its balance short of it; it did not converge "
                             "(largest residual ratio ";
   EXPECT_TRUE(said.starts_with(start)) << said;
-  EXPECT_TRUE(said.ends_with(" of P1).")) << said;
+  EXPECT_TRUE(said.ends_with(" of U1).")) << said;
   EXPECT_GT(std::atof(said.c_str() + std::min(said.size(), start.size())), 1000.0) << said;
   EXPECT_EQ(run.out.find("converged at"), std::string::npos) << run.out;
 }

@@ -170,6 +170,29 @@ void remaining_change_lines() {
   if (!line.empty()) print_record(line);
 }
 
+// Each variable's verdict as the step ends by it: the rule that decided (VERDICT_POLICY) and the
+// round-off of its field in the field's own units, against which its remaining change is judged
+// (not measured where the field is not watched), so that an ending can be checked by hand.
+void verdict_lines() {
+  bool header = false;
+  for (int32_t k = 1; k <= NSOL; ++k) {
+    const int32_t n = NSLVAR(k);
+    if (!LOWFR(n)) continue;
+    const VariableVerdict* v = ending_verdict(n);
+    if (v == nullptr || v->rule < 0) continue;
+    if (!header) {
+      print_record("  variable  round-off  decided by");
+      header = true;
+    }
+    const bool watched = field_watched(n);
+    const float round_off = watched ? field_round_off(n) : 0.0f;
+    const char* rule = VERDICT_POLICY[v->rule].what;
+    print_record(watched
+                     ? recio::format_text("(5X,A4,1PE11.3,2X,A)", {NAME[n].view(), round_off, rule})
+                     : recio::format_text("(5X,A4,A11,2X,A)", {NAME[n].view(), "not watched", rule}));
+  }
+}
+
 }  // namespace
 
 void residual_table() {
@@ -194,13 +217,19 @@ void residual_table() {
     const VariableVerdict* v = PARAB ? nullptr : ending_verdict(n);
     const float reference = v != nullptr ? v->reference : RESREF[n];
     const float r = v != nullptr ? v->ratio : PARAB ? STRSOF(n) : TTRSOF(n);
-    print_formatted("(5X,A4,1P2E12.3,3X,1PE12.3)", {NAME[n].view(), reference, r, r * reference});
+    if (std::isnan(r)) {
+      // Nothing over nothing: the ratio is not known.
+      print_formatted("(5X,A4,1PE12.3,A12,3X,1PE12.3)", {NAME[n].view(), reference, "   not known", 0.0f});
+    } else {
+      print_formatted("(5X,A4,1P2E12.3,3X,1PE12.3)", {NAME[n].view(), reference, r, r * reference});
+    }
     if (v != nullptr && v->lifted) lifted += " " + NAME[n].str();
   }
   if (!lifted.empty()) {
     print_record(" resref raised to the round-off floor of the field store for" + lifted);
     remaining_change_lines();
   }
+  if (!PARAB) verdict_lines();
   if (DTFALS[2] != SARAH_OFF) relaxation_report();
   if (DEBUG && ALLSLB) {
     WRBLNK();
