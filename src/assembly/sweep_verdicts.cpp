@@ -177,6 +177,14 @@ bool sweep_test_held() {
   return held;
 }
 
+bool last_sweep_test_held() {
+  if (test_held_this_step() || last_judged_sweep != ISWEEP || last_whole_sweep() != ISWEEP)
+    return false;
+  if (!sweep_test_held()) return false;
+  keep_passing_verdicts();
+  return true;
+}
+
 void hold_sweep_back() {
   sweep_held_back = true;
   ENUFSW = false;

@@ -82,6 +82,12 @@ void start_sweep_verdicts();
 // At the end of a sweep: whether the test held (never in a step's first sweep).
 bool sweep_test_held();
 
+// At the end of a step's last sweep (ISWSTP at LSWEEP), unless the test held before: the test
+// judges it like every other sweep, where it judged every variable, and keeps its verdicts where
+// it held, so that a step whose sweeps leave the same fields ends the same way whatever LSWEEP.
+// Whether it held.
+bool last_sweep_test_held();
+
 // What a model that solves or watches its own equations tells the test, in the sweep now running:
 // that the sweep cannot end the time step (a cell whose chemistry did not converge; the
 // condenser, which ends only when its trigger file asks), or that it ends it (a stop file, a

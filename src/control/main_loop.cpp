@@ -654,6 +654,8 @@ bool end_of_sweep(int32_t nzstep_before) {
     }
     return true;
   }
+  // The last sweep is judged like every other: the same fields end the same way whatever LSWEEP.
+  if (NZSTEP != -999) last_sweep_test_held();
   if (!NOSOLV && NZSTEP == -999) {
     // An end asked for during the sweep: one last sweep of the run, without solution, over every
     // slab for the print-out.

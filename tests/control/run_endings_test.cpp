@@ -114,10 +114,10 @@ TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) 
 }
 
 // Every run of more than one sweep ends with one ending, naming only variables the sweep test
-// judged. The 16 x 16 cavity given one sweep less than it takes to end by the test (the test would
-// hold at its last sweep L - 1, which is then not tested) has reached LSWEEP without its own stop:
-// not converged, whatever its last table holds, naming its largest ratio (below 1); two sweeps
-// less, the same with a ratio at or above 1. The condenser solves no variable (its
+// judged. The 16 x 16 cavity given one sweep less than it takes to end by the test (the test
+// holds at its last sweep L - 1, which is judged like every other) ends converged; two sweeps
+// less, it has reached LSWEEP without its own stop: not converged, naming its largest ratio (at
+// or above 1). The condenser solves no variable (its
 // sweeps end at LSWEEP, 60). The channel of two blocks stopped at sweep 150 names one of the
 // ratios its own equations measure, not the placeholder 1.1 of the derived grid velocities U1 and
 // V1, which the test leaves out.
@@ -142,7 +142,7 @@ TEST(RunEndings, EveryRunEndsWithOneLineNamingOnlyJudgedVariables) {
   };
   const Case cases[] = {
       {"the cavity at its last sweep", cut_at(lid_cavity(16), own.last_sweep - 1), {},
-       own.last_sweep - 1, ": largest residual ratio", false, true},
+       own.last_sweep - 1, ": every residual ratio below 1"},
       {"the cavity a sweep earlier", cut_at(lid_cavity(16), own.last_sweep - 2), {},
        own.last_sweep - 2, ": largest residual ratio"},
       {"the condenser", condenser_bundle(), {}, 60, ": no variable solved"},

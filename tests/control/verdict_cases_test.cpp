@@ -232,6 +232,24 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
     EXPECT_TRUE(endings[0].starts_with("Time steps converged")) << endings[0];
   }
   {
+    // The last sweep is judged like every other: a step whose third sweep finds its fields where
+    // its second left them ends converged at the limit 3 as at 4.
+    SCOPED_TRACE("a transient at short limits");
+    std::vector<double> ends;
+    for (int s = 1; s <= 20; ++s) ends.push_back(0.005 * s);
+    std::vector<std::string> endings;
+    for (const int lsweep : {3, 4}) {
+      BrxdatFile file = conduction_transient(false, ends);
+      file.run(1).set("LSWEEP", lsweep);
+      const CaseResult r = run_case(file);
+      std::string all;
+      for (const std::string& line : ending_lines(r.print_out)) all += line + "\n";
+      endings.push_back(all);
+    }
+    EXPECT_EQ(endings[0], endings[1]);
+    EXPECT_TRUE(endings[0].starts_with("Time steps converged")) << endings[0];
+  }
+  {
     SCOPED_TRACE("the film at two limits");
     std::vector<std::string> endings;
     for (const int lsweep : {2000, 4000}) {
