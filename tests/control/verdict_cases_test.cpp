@@ -209,44 +209,34 @@ TEST(VerdictCases, ExactAnswersAreConverged) {
 // the same sweep whatever LSWEEP. A steady run picked up from its converged fields ends within a
 // span of the field watch: its fields hardly move.
 TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
-  {
-    SCOPED_TRACE("a transient at three limits");
+  // The transient slab's 20 steps, each ending at the limits given (the last sweep is judged like
+  // every other: at 3 a step's third sweep finds its fields where its second left them, to their
+  // rounding, which a fourth sweep may move).
+  struct Limits {
+    const char* what;
+    std::vector<int> lsweeps;
+    bool same_bits;  // the fields the same bit for bit
+  };
+  for (const Limits& limits : {Limits{"a transient at three limits", {10, 31, 40}, true},
+                               Limits{"a transient at short limits", {3, 4}, false}}) {
+    SCOPED_TRACE(limits.what);
     std::vector<double> ends;
     for (int s = 1; s <= 20; ++s) ends.push_back(0.005 * s);
     std::vector<std::string> endings;
     std::vector<float> last;
-    for (const int lsweep : {10, 31, 40}) {
+    for (const int lsweep : limits.lsweeps) {
       BrxdatFile file = conduction_transient(false, ends);
       file.run(1).set("LSWEEP", lsweep);
       const CaseResult r = run_case(file);
       std::string all;
       for (const std::string& line : ending_lines(r.print_out)) all += line + "\n";
       endings.push_back(all);
-      if (!last.empty()) {
+      if (!last.empty() && limits.same_bits) {
         EXPECT_EQ(r.fields.at("H1"), last) << lsweep;
       }
       last = r.fields.at("H1");
     }
-    EXPECT_EQ(endings[0], endings[1]);
-    EXPECT_EQ(endings[1], endings[2]);
-    EXPECT_TRUE(endings[0].starts_with("Time steps converged")) << endings[0];
-  }
-  {
-    // The last sweep is judged like every other: a step whose third sweep finds its fields where
-    // its second left them ends converged at the limit 3 as at 4.
-    SCOPED_TRACE("a transient at short limits");
-    std::vector<double> ends;
-    for (int s = 1; s <= 20; ++s) ends.push_back(0.005 * s);
-    std::vector<std::string> endings;
-    for (const int lsweep : {3, 4}) {
-      BrxdatFile file = conduction_transient(false, ends);
-      file.run(1).set("LSWEEP", lsweep);
-      const CaseResult r = run_case(file);
-      std::string all;
-      for (const std::string& line : ending_lines(r.print_out)) all += line + "\n";
-      endings.push_back(all);
-    }
-    EXPECT_EQ(endings[0], endings[1]);
+    for (size_t i = 1; i < endings.size(); ++i) EXPECT_EQ(endings[i - 1], endings[i]);
     EXPECT_TRUE(endings[0].starts_with("Time steps converged")) << endings[0];
   }
   {
