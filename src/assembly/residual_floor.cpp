@@ -43,8 +43,13 @@ struct Floors {
 float judged_residuals[MAX_NPHI + 1];
 Floors floors[MAX_NPHI + 1];
 PressurePatchResolution pressure_patches;
-// The flows the velocities' residuals move over the sweep (residual_floor.hpp).
-float velocity_noise_flow = 0.0f, velocity_round_off_flow = 0.0f;
+// The flows the velocities' residuals move (residual_floor.hpp): in the pass being assembled, and
+// in the last pass that had any.
+struct VelocityFlows {
+  float noise = 0.0f, round_off = 0.0f;
+  bool added = false;
+};
+VelocityFlows velocity_flows, last_velocity_flows;
 // The velocities' forces of the sweep being summed and of the last whole one.
 struct ForceLedger {
   int32_t step = 0, sweep = 0;
@@ -55,7 +60,7 @@ ForceLedger velocity_force_ledger;
 const PerRun per_run{
     slab_terms, sweep_terms, sweep_levels, accepted_mass_residual, floors, judged_residuals,
     pressure_patches,
-    velocity_noise_flow, velocity_round_off_flow, velocity_force_ledger};
+    velocity_flows, last_velocity_flows, velocity_force_ledger};
 
 bool known(int32_t n) { return n >= 1 && n <= MAX_NPHI; }
 
@@ -74,7 +79,7 @@ void clear_residual_floors() {
   accepted_mass_residual = 0.0f;
   pressure_patches = {};
   velocity_force_ledger = {};
-  start_velocity_flows();
+  velocity_flows = last_velocity_flows = {};
 }
 
 void add_velocity_forces(float moving, float resolution) {
@@ -97,11 +102,15 @@ bool counted_iteration() {
   return ITHY == LITHYD && (NUMDMN > 1 || GCV || (!PARAB && !CCM));
 }
 
-void start_velocity_flows() { velocity_noise_flow = velocity_round_off_flow = 0.0f; }
+void start_velocity_flows() {
+  if (velocity_flows.added) last_velocity_flows = velocity_flows;
+  velocity_flows = {};
+}
 
 void add_velocity_flows(float within, float beyond) {
-  velocity_noise_flow += within;
-  velocity_round_off_flow += beyond;
+  velocity_flows.noise += within;
+  velocity_flows.round_off += beyond;
+  velocity_flows.added = true;
 }
 
 void complete_pressure_correction_floor(float flows, float boundary) {
@@ -109,9 +118,12 @@ void complete_pressure_correction_floor(float flows, float boundary) {
   // their own, and the velocities' residuals within their round-off, which are what they are. The
   // face flows cancel in the sum of the cells' imbalances, the domain's mass balance: what stays
   // there is bounded by the flows' round-off.
+  // Velocities solved over the whole field add theirs after the last slab's continuity: the
+  // floor takes those of their latest pass.
+  const VelocityFlows& v = velocity_flows.added ? velocity_flows : last_velocity_flows;
   const float flow_floor = FIELD_STORE_EPSILON * flows;
-  const float bounds = 2.0f * (flow_floor + velocity_round_off_flow);
-  const float noise = 2.0f * velocity_noise_flow;
+  const float bounds = 2.0f * (flow_floor + v.round_off);
+  const float noise = 2.0f * v.noise;
   set_floor(stdvar::P1, bounds + noise, flow_floor);
   floors[stdvar::P1].boundary = boundary;
   floors[stdvar::P1].measured = true;

@@ -81,10 +81,10 @@ void set_floor(int32_t n, float floor, float balance_floor);
 // that iteration alone.
 bool counted_iteration();
 
-// The velocities' share of the continuity's floor, kept in the ledger over the sweep: the flows
-// the velocities' residuals move (d times each cell's residual where it lies within the round-off
-// of the cell's terms, `within`: the velocity is as still as round-off leaves it; d times that
-// round-off where it lies beyond, `beyond`).
+// The velocities' share of the continuity's floor: the flows the velocities' residuals move (d
+// times each cell's residual where it lies within the round-off of the cell's terms, `within`:
+// the velocity is as still as round-off leaves it; d times that round-off where it lies beyond,
+// `beyond`), summed over a pass of the slabs; start_velocity_flows starts the next pass.
 void start_velocity_flows();
 void add_velocity_flows(float within, float beyond);
 // The floors of one phase's pressure correction from the magnitudes of its face flows `flows`

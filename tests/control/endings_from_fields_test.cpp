@@ -4,6 +4,7 @@
 // solver; the last table of residuals names the rule that decided each variable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -79,6 +80,55 @@ BrxdatFile slab_at_level(float level) {
   return f;
 }
 
+// Couette-Poiseuille flow of U1 between walls 1 m apart, the near one at rest, the far one
+// sliding at 1 m/s, driven by a force of 8 N/m3 (density and viscosity 1). One x-cyclic column of
+// kLayer cells, the walls across y or across z (the gradient along z: one cell in x and y, whose
+// only faces are the z-faces, where W1 holds still as far as its equation does); the velocities
+// and the pressure correction solved over the whole field, or momentum and continuity together.
+constexpr int kLayer = 20;
+
+BrxdatFile couette_poiseuille(bool along_z, bool coupled) {
+  BrxdatFile f;
+  BrxdatRun& r = steady_run(f, "Couette-Poiseuille flow", 1, along_z ? 1 : kLayer, along_z ? kLayer : 1);
+  r.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0).set("XCYCLE", true);
+  r.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0);
+  const double dtfals = coupled ? 1.0e4 : 1.0;
+  flow_variables(r, dtfals);
+  r.variable("P1").set("ISLN", 30);
+  if (!coupled) r.variable("U1").set("ISLN", 30);
+  if (along_z) {
+    r.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
+    r.patch("NEAR", "LWALL", {});
+    r.patch("FAR", "HWALL", {.izf = kLayer, .izl = kLayer});
+  } else {
+    r.patch("NEAR", "SWALL", {});
+    r.patch("FAR", "NWALL", {.iyf = kLayer, .iyl = kLayer});
+  }
+  r.coval("NEAR", "U1", 1.0f, 0.0f);
+  r.coval("FAR", "U1", 1.0f, 1.0f);
+  r.patch("DRIVE", "VOLUME", {.iyl = along_z ? 1 : kLayer, .izl = along_z ? kLayer : 1});
+  r.coval("DRIVE", "U1", r.get_real("FIXFLU"), 8.0f);
+  if (coupled) {
+    r.named_data("RARUR", "SOLVED1", 'C', "HYDRO");
+    r.named_data("RARUR", "LINRLX1", 'R', "1.0");
+  }
+  return f;
+}
+
+// U1 against the closed form of the cells' equations, u = s + 4 s (1 - s) + h^2 at the distance
+// s from the near wall: the central differences hold the parabola exactly, and the half-cell wall
+// links lift it by G h^2 / (8 mu) = h^2 (h the cell's width). P1's reference stands at its floor
+// whichever direction the faces run in: its ratio is not the largest.
+void check_couette(const CaseResult& r) {
+  const std::vector<float>& u = r.fields.at("U1");
+  const double h = 1.0 / kLayer;
+  for (int k = 0; k < kLayer; ++k) {
+    const double s = (k + 0.5) * h;
+    EXPECT_NEAR(u.at(k), s + 4.0 * s * (1.0 - s) + h * h, 1.0e-5) << "cell " << k + 1;
+  }
+  EXPECT_EQ(named_variable(r), "U1");
+}
+
 bool all_zero(const CaseResult& r, const char* field) {
   for (const float v : r.fields.at(field))
     if (v != 0.0f) return false;
@@ -122,6 +172,16 @@ TEST(EndingsFromFields, EachCaseEndsAsItsFieldsSay) {
        [](const CaseResult& r) {
          EXPECT_NE(r.print_out.find(" H1 holds a level of  1.000E+07"), std::string::npos);
        }},
+      // The coupled solver leaves the flow exactly balanced at its first sweeps, so that its
+      // residuals stop changing at once; the two layouts end alike.
+      {"Couette-Poiseuille across y, whole field", [] { return couette_poiseuille(false, false); },
+       "Converged in", check_couette},
+      {"Couette-Poiseuille across z, whole field", [] { return couette_poiseuille(true, false); },
+       "Converged in", check_couette},
+      {"Couette-Poiseuille across y, coupled", [] { return couette_poiseuille(false, true); },
+       "Stopped in", check_couette},
+      {"Couette-Poiseuille across z, coupled", [] { return couette_poiseuille(true, true); },
+       "Stopped in", check_couette},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

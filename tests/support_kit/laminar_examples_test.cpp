@@ -174,7 +174,7 @@ const ExampleCase kExamples[] = {
     // The summed residuals of the second-order convection stall above the fixed references, which
     // the linear solves work to: each run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0x5a7569f6b45ef8aeull, 0x1c186a8b50bf99ffull, cylinder_cutcell_files, true, "NN"},
+     0x5a7569f6b45ef8aeull, 0xd21254a5f2028cf8ull, cylinder_cutcell_files, true, "NN"},
     {"sliding_couette", [] { return sliding_couette(); },
      0x0e5a4917432c58d8ull, 0x4b1203f45e4c6ef5ull, [] { return sliding_couette_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
