@@ -146,7 +146,7 @@ BalanceState balance_of_variable(int32_t n, float net, const VariableVerdict& v)
   if (state != BalanceState::untold || flat_beyond_store(n)) return state;
   // Flows within the round-off of the terms, and a field that shows them: the balance is judged
   // as where no flow crosses.
-  return open <= std::max(floor, spread) ? BalanceState::closed : BalanceState::open;
+  return balance_state(open, RESREF[n], 0.0f, floor, spread);
 }
 
 }  // namespace
