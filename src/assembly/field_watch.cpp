@@ -501,7 +501,21 @@ bool field_still(int32_t n) {
   // no more than its round-off to go, by its last sweep and by its last two spans. Each group of
   // cells against its own values' round-off (a group without cells has nothing to go).
   if (e->change == 0.0f) return true;
-  if (!e->span_known) return false;
+  // Before the step's first whole span, one whose rate is known holds still where it has moved no
+  // more than its round-off since the step's first sweep (the span now running holds that) and
+  // has no more than its round-off to go: a run picked up at its answer, a linear step its first
+  // sweep solved. Its first span would judge it no closer: the span's displacement then counts as
+  // its remaining change.
+  if (!e->span_known) {
+    if (!e->rate_known) return false;
+    for (int32_t g = 0; g < WATCH_GROUPS; ++g) {
+      const float round_off = group_round_off(n, *e, g);
+      if (e->groups.drift[g] > round_off ||
+          remaining_change(e->groups.change[g], e->rate, e->rate_known) > round_off)
+        return false;
+    }
+    return true;
+  }
   for (int32_t g = 0; g < WATCH_GROUPS; ++g) {
     const float round_off = group_round_off(n, *e, g);
     const float drift = e->span_groups.drift[g];

@@ -103,6 +103,15 @@ TEST_F(FieldWatch, TellsAFieldAtItsAnswerFromOneStillOnItsWay) {
        60, false, true},
       {"drifting five spacings a sweep", [](int32_t k, int32_t c) { return off(c, 5.0 * k); }, 30,
        false, true},
+      // A step its first sweep solved, or a run picked up at its answer: re-rounded from then on,
+      // still by its third sweep, before its first span is whole; one still converging by halves
+      // from a start a hundred spacings off is not.
+      {"re-rounded from its second sweep on",
+       [](int32_t k, int32_t c) { return k == 1 ? 0.0f : off(c, rounding(k, c)); }, 3, true,
+       false},
+      {"converging by halves from its second sweep on",
+       [](int32_t k, int32_t c) { return k == 1 ? 0.0f : off(c, std::ldexp(100.0, 2 - k)); }, 6,
+       false, true},
       // A field read back rounded to seven digits reaches its solution's rounding in a sweep.
       {"read rounded, then at its answer",
        [](int32_t k, int32_t c) { return k == 1 ? off(c, 2.0 * rounding(1, c)) : base(c); }, 3,

@@ -606,13 +606,18 @@ TEST_P(ContinuedExample, PicksUpAndRestartsFromItsFieldFile) {
   };
   auto expect_continues = [&](const std::string& how, const std::string& ending,
                               const std::string& printed, const CaseResult& continued) {
-    // As the run before it ended, or better (a field stored to its last digits may now show
-    // every ratio below 1).
-    const std::string_view rank = "CPSN";
-    if (whole_ending == "E" || rank.find(whole_ending) == std::string_view::npos) {
+    // As the run before it ended, or better. Both converged endings rank alike: a residual at
+    // its round-off floor lies below or above its own reference as the rounding of the fields it
+    // is taken from falls, so that the same fields may end with every ratio below 1 or at the
+    // store's precision (the conduction slab's H1: 4.0E-6 and 1.0E-5 about a reference between,
+    // its floor 1.6E-5).
+    auto rank = [](const std::string& e) {
+      return std::string_view("CSN").find(e == "P" ? "C" : e);
+    };
+    if (whole_ending == "E" || rank(whole_ending) == std::string_view::npos) {
       EXPECT_EQ(ending, whole_ending) << c.name << " " << how;
     } else {
-      EXPECT_LE(rank.find(ending), rank.find(whole_ending)) << c.name << " " << how << ": " << ending;
+      EXPECT_LE(rank(ending), rank(whole_ending)) << c.name << " " << how << ": " << ending;
     }
     if (steady && !c.every_sweep) {
       EXPECT_LE(ending_sweeps(printed), sweep_bound) << c.name << " " << how;
