@@ -8,6 +8,7 @@
 
 #include "apps/application_support.hpp"
 #include "apps/fan_data.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "control/diag/plot_and_table_prints.hpp"
 #include "util/files/file_opening.hpp"
 #include "control/main_loop_words.hpp"
@@ -185,6 +186,9 @@ void step_system() {
         if (state.flow == state.flmax) LSWEEP = ISWEEP + state.nsw;
       }
     }
+    // The run is there to trace the characteristic: fields settled at one flow do not end it
+    // before the last point is taken.
+    if (state.k < state.npoint + 2) hold_sweep_back();
   }
   state.velocity = state.a_total > 0.0f ? state.flow / (state.a_total * 3600.0f) : 0.0f;
 }

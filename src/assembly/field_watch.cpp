@@ -47,6 +47,7 @@ int32_t group_of(float material) {
 struct Sums {
   double along = 0.0, before = 0.0;  // <delta_k, delta_{k-1}>, <delta_{k-1}, delta_{k-1}>
   double now = 0.0;                  // <delta_k, delta_k>
+  double cells = 0.0;                // the cells of the rate's sums
   float change = 0.0f, largest = 0.0f;
   // Per group of cells: the largest change and magnitude of a value, and displacement since the
   // span's start.
@@ -78,6 +79,9 @@ struct Motion {
   bool span_rate_known = false;
   // The last whole span's displacement and largest change a sweep, per group.
   FieldGroups span_groups;
+  // Settled (FieldEstimate), and how far the field's changes have taken it since, per group.
+  bool settled = false;
+  float settled_moved[WATCH_GROUPS] = {};
 };
 
 // Whether the changes' size has been falling over the last half of the step's sweeps (the window
@@ -226,12 +230,14 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     return;
   }
   double along = 0.0, before = 0.0, now = 0.0;
+  int32_t counted = 0;
   float change = 0.0f;
   for (int32_t i = 0; i < cells; ++i) {
     const bool holds = holds_value(i);
     const float d = holds ? phi[i] - kept[i] : 0.0f;
     along += static_cast<double>(d) * moved[i];
     before += static_cast<double>(moved[i]) * moved[i];
+    counted += holds ? 1 : 0;
     now += static_cast<double>(d) * d;
     change = std::max(change, std::fabs(d));
     if (holds) {
@@ -264,6 +270,7 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
   if (rate) {
     s.along += along;
     s.before += before;
+    s.cells += counted;
   } else {
     s.rate_known = false;
   }
@@ -285,6 +292,44 @@ void add_material_ranges(const float* p, const float* material, int32_t cells) {
   }
 }
 
+float group_round_off(int32_t n, const FieldEstimate& e, int32_t g);
+
+// The largest change still to come of a field whose last change is `change`, at any rate within
+// the estimate's bounds (infinite where they reach 1 or -1: the changes need not shrink).
+float bounded_remaining(float change, const FieldEstimate& e) {
+  if (change == 0.0f) return 0.0f;
+  if (!e.rate_known || !(e.rate_low > -1.0f && e.rate_high < 1.0f))
+    return std::numeric_limits<float>::infinity();
+  return change * std::max(std::fabs(e.rate_low) / (1.0f - e.rate_low),
+                           std::fabs(e.rate_high) / (1.0f - e.rate_high));
+}
+
+// Whether variable n has settled in this sweep, once every field's estimate is this sweep's (a
+// velocity component's round-off follows its vector's): its change before the last lay beyond its
+// round-off (root mean square over its cells: the rate is then the iteration's, not the store's
+// rounding), and at either bound of its rate what it has still to move lies within its round-off
+// in every group of cells. A settled field stays so while its later changes, added up, keep within
+// that round-off. It holds still by it only until the step's first span is whole: a slow mode
+// whose changes fall beneath the store's rounding while a faster one still shows can leave the
+// rate of two sweeps far below its own, and only the spans add its changes up. Early in a step
+// its changes are those of the step's whole error, beyond that rounding.
+void settle(int32_t n) {
+  FieldEstimate& e = estimates[n];
+  Motion& m = motions[n];
+  if (e.step != ISTEP || e.sweep != ISWEEP || m.step != ISTEP) return;
+  bool settles = e.rate_known && e.moved_before > group_round_off(n, e, -1);
+  for (int32_t g = 0; g < WATCH_GROUPS && settles; ++g)
+    settles = bounded_remaining(e.groups.change[g], e) <= group_round_off(n, e, g);
+  if (settles) {
+    m.settled = true;
+    std::fill(std::begin(m.settled_moved), std::end(m.settled_moved), 0.0f);
+  } else if (m.settled) {
+    for (int32_t g = 0; g < WATCH_GROUPS; ++g) m.settled_moved[g] += e.groups.change[g];
+  }
+  e.settled = m.settled;
+  std::copy(std::begin(m.settled_moved), std::end(m.settled_moved), std::begin(e.settled_moved));
+}
+
 // The sweep's measurement is whole: each variable's estimate from its sums.
 void complete_sweep() {
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
@@ -297,6 +342,20 @@ void complete_sweep() {
     e.rate_known = s.rate_known && s.before > 0.0;
     e.rate = e.rate_known ? static_cast<float>(s.along / s.before) : 0.0f;
     e.remaining = remaining_change(e.change, e.rate, e.rate_known);
+    if (e.rate_known) {
+      // Each change is the store's values' difference, off the iteration's own correction by up to
+      // the noise of a value in each cell: a spacing of the store at its largest magnitude, or what
+      // the equation's round-off moves it by; over N cells by noise sqrt(N) at most. By Cauchy and
+      // Schwarz the rate then lies within (1 + |lambda|) noise sqrt(N) / |delta_{k-1}| of the
+      // iteration's own: the last change's share and the one before's.
+      const double noise =
+          std::max(static_cast<double>(store_spacing(s.largest)),
+                   static_cast<double>(equation_round_off(n)));
+      const double spread = (1.0 + std::fabs(e.rate)) * noise * std::sqrt(s.cells / s.before);
+      e.moved_before = static_cast<float>(std::sqrt(s.before / s.cells));
+      e.rate_low = static_cast<float>(e.rate - spread);
+      e.rate_high = static_cast<float>(e.rate + spread);
+    }
     e.largest = s.largest;
     e.low = s.low <= s.high ? s.low : 0.0f;
     e.high = s.low <= s.high ? s.high : 0.0f;
@@ -344,6 +403,8 @@ void complete_sweep() {
     e.span_groups = m.span_groups;
     estimates[n] = e;
   }
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
+    if (watched_variable(n)) settle(n);
 }
 
 bool estimate_of_this_step(const FieldEstimate& e) { return e.step == ISTEP && e.sweep != 0; }
@@ -501,6 +562,12 @@ bool field_still(int32_t n) {
   // no more than its round-off to go, by its last sweep and by its last two spans. Each group of
   // cells against its own values' round-off (a group without cells has nothing to go).
   if (e->change == 0.0f) return true;
+  if (e->settled && !e->span_known) {
+    bool kept = true;
+    for (int32_t g = 0; g < WATCH_GROUPS && kept; ++g)
+      kept = e->settled_moved[g] <= group_round_off(n, *e, g);
+    if (kept) return true;
+  }
   // Before the step's first whole span, one whose rate is known holds still where it has moved no
   // more than its round-off since the step's first sweep (the span now running holds that) and
   // has no more than its round-off to go: a run picked up at its answer, a linear step its first

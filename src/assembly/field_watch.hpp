@@ -42,6 +42,15 @@
 // slow mode still converging beneath that rounding carries the field away over the span, while a
 // field that wanders comes back.
 //
+// Before the step's first span is whole a field also holds still where it has settled: its change
+// before the last lay beyond its round-off, so that lambda is the iteration's and not the store's
+// rounding, known within (1 + |lambda|) noise sqrt(N) / |delta_{k-1}| (a change is off the
+// iteration's own correction by up to the noise, a spacing or the equation's round-off, in each
+// of its N cells); at either bound its remaining change lay within its round-off; and its changes
+// since add up to no more than that. Past the first span the spans alone judge: a slow mode whose
+// changes fall beneath the rounding while a faster one still shows leaves lambda far below its
+// own. A step's early sweeps carry its whole error, beyond the rounding.
+//
 // A cell whose material leaves it no value of the field (the print-out blanks it: a solid for a
 // velocity, an empty cell for a temperature) is left out: no equation holds its value.
 //
@@ -89,6 +98,16 @@ struct FieldEstimate {
                                 // least as much as they kept it, their size not falling
   bool span_known = false;      // a whole span has been measured in this time step
   float remaining = 0.0f;       // the change still to come (infinite: none can be told)
+  // The rate's bounds where the store's rounding of the last two changes is allowed for
+  // (rate_known only): from changes well beyond the store's spacing they lie close about the
+  // rate, from changes of a spacing or so they span more than (-1, 1).
+  float rate_low = 0.0f, rate_high = 0.0f;
+  float moved_before = 0.0f;    // the root mean square of the change before the last
+  // The field has settled: at a sweep since the step began its remaining change, taken at the
+  // bounds of its rate, lay within its round-off; `settled_moved` (per group) is how far its
+  // changes have taken it since, at most.
+  bool settled = false;
+  float settled_moved[WATCH_GROUPS] = {};
   float span_rate = 0.0f;       // the factor between the last two spans' displacements
   bool span_rate_known = false;
   FieldGroups groups;           // the sweep's, per group of cells

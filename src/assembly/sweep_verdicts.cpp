@@ -51,9 +51,11 @@ VariableVerdict earlier[MAX_NPHI + 1];
 struct Record {
   int32_t step = 0, sweep = 0;
   ResidualRecord residuals;
-  // The magnitudes of its balance over the last SPAN_SWEEPS sweeps of the step (a ring).
+  // The magnitudes of its balance over the last SPAN_SWEEPS sweeps of the step (a ring), since
+  // the fields last came to hold still.
   float open[SPAN_SWEEPS] = {};
   int32_t opens = 0, open_sweep = 0;
+  bool fields_held = false;  // the fields held still at the sweep last recorded
 };
 Record records[MAX_NPHI + 1];
 
@@ -125,6 +127,10 @@ float largest_open(int32_t n, float open) {
     r.step = ISTEP;
   }
   if (r.open_sweep == ISWEEP && r.opens > 0) --r.opens;  // judged again in this sweep
+  // Once the fields hold still, the balance is theirs: what it was while they moved is forgotten.
+  const bool held = bookkeeping_on && fields_still();
+  if (held && !r.fields_held && r.open_sweep != ISWEEP) r.opens = 0;
+  r.fields_held = held;
   r.open[r.opens % SPAN_SWEEPS] = open;
   ++r.opens;
   r.open_sweep = ISWEEP;

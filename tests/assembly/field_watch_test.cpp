@@ -112,6 +112,21 @@ TEST_F(FieldWatch, TellsAFieldAtItsAnswerFromOneStillOnItsWay) {
       {"converging by halves from its second sweep on",
        [](int32_t k, int32_t c) { return k == 1 ? 0.0f : off(c, std::ldexp(100.0, 2 - k)); }, 6,
        false, true},
+      // Converging sixteenfold a sweep from ten thousand spacings off: settled by its fifth
+      // sweep, its rate told from changes far beyond the store's rounding; still at its sixth.
+      {"converging sixteenfold a sweep",
+       [](int32_t k, int32_t c) { return k == 1 ? 0.0f : off(c, 1.0e4 * std::pow(16.0, 2 - k)); },
+       6, true, false},
+      // A field creeping beneath its rounding, twenty spacings from its answer, whose answer moves
+      // at its 30th sweep by ten thousand spacings, which it follows sixteenfold a sweep: the two
+      // sweeps' rate is the fast mode's, which would call it settled by its 33rd; past the
+      // step's first span the spans judge it, and they see the creep.
+      {"a fast mode over one creeping beneath its rounding",
+       [](int32_t k, int32_t c) {
+         const double fast = k >= 30 ? 1.0e4 * (1.0 - std::pow(16.0, 29 - k)) : 0.0;
+         return off(c, fast + std::floor(20.0 * std::pow(0.99, k) + 0.37 * c));
+       },
+       34, false, true},
       // A field read back rounded to seven digits reaches its solution's rounding in a sweep.
       {"read rounded, then at its answer",
        [](int32_t k, int32_t c) { return k == 1 ? off(c, 2.0 * rounding(1, c)) : base(c); }, 3,

@@ -212,20 +212,32 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
   // The transient slab's 20 steps, each ending at the limits given (the last sweep is judged like
   // every other: at 3 a step's third sweep finds its fields where its second left them, to their
   // rounding, which a fourth sweep may move).
+  // Solved point by point, one pass a sweep, against a reference far below its round-off, a
+  // step's field converges geometrically over some sweeps and ends at the store's precision: each
+  // step settles within its first ten, before the field watch has a span of them.
   struct Limits {
     const char* what;
+    bool point_by_point;
     std::vector<int> lsweeps;
     bool same_bits;  // the fields the same bit for bit
   };
-  for (const Limits& limits : {Limits{"a transient at three limits", {10, 31, 40}, true},
-                               Limits{"a transient at short limits", {3, 4}, false}}) {
+  for (const Limits& limits :
+       {Limits{"a transient at three limits", false, {10, 31, 40}, true},
+        Limits{"a transient at short limits", false, {3, 4}, false},
+        Limits{"a transient solved point by point at three limits", true, {10, 31, 40}, true}}) {
     SCOPED_TRACE(limits.what);
     std::vector<double> ends;
-    for (int s = 1; s <= 20; ++s) ends.push_back(0.005 * s);
+    // Point by point, steps of 0.2 ms: a Fourier number of 0.08 a cell.
+    const double step = limits.point_by_point ? 0.0002 : 0.005;
+    for (int s = 1; s <= 20; ++s) ends.push_back(step * s);
     std::vector<std::string> endings;
     std::vector<float> last;
     for (const int lsweep : limits.lsweeps) {
       BrxdatFile file = conduction_transient(false, ends);
+      if (limits.point_by_point) {
+        file.run(1).set("SELREF", false);
+        file.run(1).variable("H1").set("ISLN", 42).set("LITER", 1).set("RESREF", 1.0e-12);
+      }
       file.run(1).set("LSWEEP", lsweep);
       const CaseResult r = run_case(file);
       std::string all;
