@@ -345,13 +345,16 @@ void complete_sweep() {
     if (e.rate_known) {
       // Each change is the store's values' difference, off the iteration's own correction by up to
       // the noise of a value in each cell: a spacing of the store at its largest magnitude, or what
-      // the equation's round-off moves it by; over N cells by noise sqrt(N) at most. By Cauchy and
-      // Schwarz the rate then lies within (1 + |lambda|) noise sqrt(N) / |delta_{k-1}| of the
-      // iteration's own: the last change's share and the one before's.
+      // the equation's round-off moves it by. Spread evenly over +-noise and with no bearing on
+      // the pattern of the change before, those errors move <delta_k, delta_{k-1}> by a standard
+      // deviation of noise |delta_{k-1}| / sqrt(3), the rate by that over |delta_{k-1}|^2; the
+      // bounds lie three of them apart from it, for the last change's errors and the one before's
+      // (1 + |lambda|). Errors that follow a pattern, a slow mode's, are the spans' to judge.
       const double noise =
           std::max(static_cast<double>(store_spacing(s.largest)),
                    static_cast<double>(equation_round_off(n)));
-      const double spread = (1.0 + std::fabs(e.rate)) * noise * std::sqrt(s.cells / s.before);
+      const double spread =
+          (1.0 + std::fabs(e.rate)) * std::sqrt(3.0) * noise / std::sqrt(s.before);
       e.moved_before = static_cast<float>(std::sqrt(s.before / s.cells));
       e.rate_low = static_cast<float>(e.rate - spread);
       e.rate_high = static_cast<float>(e.rate + spread);

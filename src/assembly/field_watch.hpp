@@ -44,9 +44,10 @@
 //
 // Before the step's first span is whole a field also holds still where it has settled: its change
 // before the last lay beyond its round-off, so that lambda is the iteration's and not the store's
-// rounding, known within (1 + |lambda|) noise sqrt(N) / |delta_{k-1}| (a change is off the
+// rounding, known within (1 + |lambda|) sqrt(3) noise / |delta_{k-1}| (a change is off the
 // iteration's own correction by up to the noise, a spacing or the equation's round-off, in each
-// of its N cells); at either bound its remaining change lay within its round-off; and its changes
+// cell, evenly and without its pattern: three standard deviations of the rate's error); at either
+// bound its remaining change lay within its round-off; and its changes
 // since add up to no more than that. Past the first span the spans alone judge: a slow mode whose
 // changes fall beneath the rounding while a faster one still shows leaves lambda far below its
 // own. A step's early sweeps carry its whole error, beyond the rounding.

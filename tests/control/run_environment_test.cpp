@@ -441,11 +441,16 @@ TEST(RunEnvironment, AStopSignalWhileTheScreenIsBehindLosesNoLine) {
     BrxdatFile file = fixed_sweeps_cavity(8, 1000000);
     file.run(1).set("TSTSWP", 1);
     dir.write_brxdat(file);
-    // The pipe's reader reads nothing for 4 s, then takes all into `screen`; the signal comes
-    // after 2.
+    // The signal comes a second after the sweeps begin (a loaded machine may take seconds to
+    // start the run); the pipe's reader reads nothing until a second after it, then takes all
+    // into `screen`.
     const SolverRun run = run_in_shell(
-        dir, std::string("{ \"$0\" & pid=$!; sleep 2; kill -") + signal +
-                 " $pid; wait $pid; echo $? > status; } | { sleep 4; cat > screen; }; "
+        dir, std::string("{ \"$0\" & pid=$!; for i in $(seq 300); do "
+                         "grep -qs 'INTEGRATION OF EQUATIONS BEGINS' result && break; sleep 0.1; "
+                         "done; sleep 1; kill -") +
+                 signal +
+                 " $pid; touch signalled; wait $pid; echo $? > status; } | "
+                 "{ until [ -f signalled ]; do sleep 0.1; done; sleep 1; cat > screen; }; "
                  "exit $(cat status)");
     EXPECT_EQ(run.exit_status, 3) << run.out << run.err;
     const std::string interrupted = std::string("Run interrupted by SIG") + signal + " at sweep";

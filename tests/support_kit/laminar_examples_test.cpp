@@ -91,7 +91,7 @@ const ExampleCase kExamples[] = {
     {"lid_cavity_amg", [] { return lid_cavity_amg(); },
      0xfe23df631f8b0635ull, 0xc95b7dec81254e27ull},
     {"lid_cavity_fine", [] { return coupled_smart_cavity(128, 1.0e-2); },
-     0x7fe4f742af4c6ef4ull, 0x562783bd57e99520ull},
+     0x7fe4f742af4c6ef4ull, 0x925a5638b48e97d8ull},
     {"radiation_plates", radiation_plates,
      0xee0d373461d5b306ull, 0x95423ce27b130d7eull, nullptr, false, "PCN"},
     {"nox_zeldovich", [] { return nox_box(); },
@@ -164,7 +164,7 @@ const ExampleCase kExamples[] = {
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }, false, "P"},
     // Two of run 2's steps end on residuals that stopped changing, not converged (README).
     {"mfm_mixing", mfm_mixing,
-     0x3011e6e0206e16a3ull, 0xb502eccd75a16ff2ull, nullptr, false, "PN"},
+     0x3011e6e0206e16a3ull, 0xe3fca1ceb6d47458ull, nullptr, false, "PN"},
     {"condenser_bundle", condenser_bundle,
      0x3b71337c31f0c61bull, 0xd186c0b71a019a03ull, nullptr, true, "E"},
     {"fgem_conduction", fgem_conduction,
