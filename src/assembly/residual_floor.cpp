@@ -59,8 +59,7 @@ struct ForceLedger {
 ForceLedger velocity_force_ledger;
 const PerRun per_run{
     slab_terms, sweep_terms, sweep_levels, accepted_mass_residual, floors, judged_residuals,
-    pressure_patches,
-    velocity_flows, last_velocity_flows, velocity_force_ledger};
+    pressure_patches, velocity_flows, last_velocity_flows, velocity_force_ledger};
 
 bool known(int32_t n) { return n >= 1 && n <= MAX_NPHI; }
 
