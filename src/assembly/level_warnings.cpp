@@ -125,10 +125,20 @@ bool warn_of_patch_level() {
   return true;
 }
 
+// Whether the store's rounding of P1 at its level moves no velocity beyond the velocity's own
+// round-off: the level then costs the flow nothing, however few bits P1 keeps of its own
+// differences (a flow driven by a body force alone holds a uniform pressure whose differences are
+// the noise of its solution).
+bool level_moves_no_velocity() {
+  const VelocityForces f = velocity_forces();
+  return f.moves_known && f.level_moves <= 1.0f;
+}
+
 // Variable n's level.
 void warn_of_level(int32_t n) {
   if (n < 1 || n > MAX_NPHI || warned[n]) return;
   if (n == stdvar::P1 && warn_of_patch_level()) return;
+  if (n == stdvar::P1 && level_moves_no_velocity()) return;
   const FieldEstimate* e = field_estimate(n);
   if (e == nullptr) return;
   if (warn_of_field_level(n, *e)) return;

@@ -129,6 +129,11 @@ void check_couette(const CaseResult& r) {
   EXPECT_EQ(named_variable(r), "U1");
 }
 
+void check_couette_unwarned(const CaseResult& r) {
+  check_couette(r);
+  EXPECT_EQ(r.print_out.find("holds a level"), std::string::npos);
+}
+
 bool all_zero(const CaseResult& r, const char* field) {
   for (const float v : r.fields.at(field))
     if (v != 0.0f) return false;
@@ -172,16 +177,17 @@ TEST(EndingsFromFields, EachCaseEndsAsItsFieldsSay) {
        [](const CaseResult& r) {
          EXPECT_NE(r.print_out.find(" H1 holds a level of  1.000E+07"), std::string::npos);
        }},
-      // The coupled solver leaves the flow exactly balanced at its first sweeps, so that its
-      // residuals stop changing at once; the two layouts end alike.
+      // P1 holds its initial 1E-10 over differences that are its solution's noise: a level of
+      // ten thousand differences, whose rounding moves no velocity beyond its round-off. The
+      // two layouts and the two solvers end alike.
       {"Couette-Poiseuille across y, whole field", [] { return couette_poiseuille(false, false); },
        "Converged in", check_couette},
       {"Couette-Poiseuille across z, whole field", [] { return couette_poiseuille(true, false); },
        "Converged in", check_couette},
       {"Couette-Poiseuille across y, coupled", [] { return couette_poiseuille(false, true); },
-       "Stopped in", check_couette},
+       "Converged in", check_couette_unwarned},
       {"Couette-Poiseuille across z, coupled", [] { return couette_poiseuille(true, true); },
-       "Stopped in", check_couette},
+       "Converged in", check_couette_unwarned},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
