@@ -118,13 +118,7 @@ void add_link_terms(int32_t n) {
   if (!velocity) add_slab_source_flows(n, terms.held_flow);
   add_slab_level(n, terms.level);
   add_velocity_flows(terms.within, terms.beyond);
-  if (velocity) {
-    // The pressure's rounding against what the velocity is held to (not yet measured: beyond it).
-    const float round_off = field_round_off(n);
-    add_velocity_forces(terms.moving, terms.resolution,
-                        round_off > 0.0f ? terms.level_moves / round_off
-                                         : std::numeric_limits<float>::infinity());
-  }
+  if (velocity) add_velocity_forces(terms.moving, terms.resolution);
 }
 
 // The floor of variable n, complete at its last slab of the last domain.

@@ -125,20 +125,25 @@ bool warn_of_patch_level() {
   return true;
 }
 
-// Whether the store's rounding of P1 at its level moves no velocity beyond the velocity's own
-// round-off: the level then costs the flow nothing, however few bits P1 keeps of its own
-// differences (a flow driven by a body force alone holds a uniform pressure whose differences are
-// the noise of its solution).
-bool level_moves_no_velocity() {
+// Whether the store's rounding of P1 at its level, as a pressure force on the staggered
+// velocities, is no more than 1/FORCE_RESOLUTION of the round-off floor their momentum carries
+// anyway (the vector's: momentum is one vector): the level then costs the velocities nothing of
+// their own precision, however few bits P1 keeps of its own differences (a flow driven by a body
+// force alone holds a uniform pressure whose differences are the noise of its solution).
+bool level_within_momentum_round_off() {
   const VelocityForces f = velocity_forces();
-  return f.moves_known && f.level_moves <= 1.0f;
+  if (!(f.resolution > 0.0f)) return false;
+  float floor = 0.0f;
+  for (const int32_t c : {stdvar::U1, stdvar::V1, stdvar::W1})
+    if (c <= NPHI && LSOLVD(c)) floor = std::max(floor, residual_floor(c));
+  return FORCE_RESOLUTION * f.resolution <= floor;
 }
 
 // Variable n's level.
 void warn_of_level(int32_t n) {
   if (n < 1 || n > MAX_NPHI || warned[n]) return;
   if (n == stdvar::P1 && warn_of_patch_level()) return;
-  if (n == stdvar::P1 && level_moves_no_velocity()) return;
+  if (n == stdvar::P1 && level_within_momentum_round_off()) return;
   const FieldEstimate* e = field_estimate(n);
   if (e == nullptr) return;
   if (warn_of_field_level(n, *e)) return;

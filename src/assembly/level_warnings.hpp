@@ -14,9 +14,9 @@
 // store's resolution of the pressure force at the level (a fluid whose pressure all but balances
 // the other forces moves by their small remainder: within FORCE_RESOLUTION of the store's
 // resolution of its pressure force, the velocities follow the store's rounding of the pressure).
-// Neither is said where that rounding moves no staggered velocity beyond its round-off (its
-// area times the spacing over its centre coefficient, the false step's share taken off): the
-// velocities are then the same whatever the level. And a level at the patches that fix P1 may cost the flows through them their resolution however
+// Neither is said where the store's resolution of the pressure force at the level is no more than
+// 1/FORCE_RESOLUTION of the round-off floor the velocities' momentum carries anyway: the level
+// then costs them nothing of their own precision. And a level at the patches that fix P1 may cost the flows through them their resolution however
 // well the field's differences resolve: a patch of coefficient C holds its flow C (P_fixed - P)
 // to C times the store's spacing at the larger pressure.
 #pragma once

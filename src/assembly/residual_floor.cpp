@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 
 #include "assembly/false_step.hpp"
 #include "control/main_loop_words.hpp"
@@ -55,7 +54,6 @@ VelocityFlows velocity_flows, last_velocity_flows;
 struct ForceLedger {
   int32_t step = 0, sweep = 0;
   double moving = 0.0, resolution = 0.0;
-  float level_moves = 0.0f;
   VelocityForces whole;
 };
 ForceLedger velocity_force_ledger;
@@ -83,19 +81,17 @@ void clear_residual_floors() {
   velocity_flows = last_velocity_flows = {};
 }
 
-void add_velocity_forces(float moving, float resolution, float level_moves) {
+void add_velocity_forces(float moving, float resolution) {
   ForceLedger& l = velocity_force_ledger;
   if (l.step != ISTEP || l.sweep != ISWEEP) {
     if (l.sweep != 0)
-      l.whole = {static_cast<float>(l.moving), static_cast<float>(l.resolution), l.level_moves, true};
+      l.whole = {static_cast<float>(l.moving), static_cast<float>(l.resolution)};
     l.step = ISTEP;
     l.sweep = ISWEEP;
     l.moving = l.resolution = 0.0;
-    l.level_moves = 0.0f;
   }
   l.moving += moving;
   l.resolution += resolution;
-  l.level_moves = std::max(l.level_moves, level_moves);
 }
 
 VelocityForces velocity_forces() { return velocity_force_ledger.whole; }
@@ -260,7 +256,7 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
   const int32_t wrap = (NX - 1) * NY;  // from the first column to the last (x-cyclic)
   double sum = 0.0, within = 0.0, beyond = 0.0, moving = 0.0, resolution = 0.0;
   double held_flow = 0.0, held_links = 0.0, diagonal = 0.0;
-  float level = 0.0f, level_moves = 0.0f;
+  float level = 0.0f;
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
@@ -315,10 +311,6 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
         const float spacing = std::bit_cast<float>(std::bit_cast<uint32_t>(level) & 0x7f800000u);
         s += std::fabs(area[i]) * (std::fabs(p[i] - p[j]) + std::max(spacing, wander));
         resolution += std::fabs(area[i]) * spacing;
-        const float centre = share != nullptr ? a[i] - share[i] : a[i];
-        level_moves = std::max(level_moves, centre > 0.0f
-                                                ? std::fabs(area[i]) * FIELD_STORE_EPSILON * spacing / centre
-                                                : std::numeric_limits<float>::infinity());
       }
       sum += s;
       if (w != nullptr) {
@@ -338,7 +330,6 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
   t.level = level;
   t.moving = static_cast<float>(moving);
   t.resolution = FIELD_STORE_EPSILON * static_cast<float>(resolution);
-  t.level_moves = level_moves;
   t.held_flow = static_cast<float>(held_flow);
   t.held_links = static_cast<float>(held_links);
   t.diagonal = static_cast<float>(diagonal);

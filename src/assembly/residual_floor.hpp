@@ -109,13 +109,8 @@ PressurePatchResolution pressure_patch_resolution();
 // pressure's own differences keep.
 struct VelocityForces {
   float moving = 0.0f, resolution = 0.0f;
-  // The most the store's rounding of the pressure at its level moves a velocity by, over that
-  // velocity's round-off (the field watch's), the largest of the sweep's staggered velocities;
-  // `moves_known`: one was measured.
-  float level_moves = 0.0f;
-  bool moves_known = false;
 };
-void add_velocity_forces(float moving, float resolution, float level_moves);
+void add_velocity_forces(float moving, float resolution);
 // Those of the latest whole sweep (nothing before one has ended).
 VelocityForces velocity_forces();
 
@@ -181,10 +176,6 @@ struct SlabTerms {
   // For a staggered velocity: its links' terms, the forces besides the pressure's that move it,
   // and the store's resolution of its pressure force (area times the spacing at the pressures).
   float moving = 0.0f, resolution = 0.0f;
-  // And the most that force's rounding moves a cell's velocity by: its area times the spacing
-  // over the cell's centre coefficient without the false step's share, the equation the answer
-  // solves (infinite where that coefficient is none).
-  float level_moves = 0.0f;
   // The cells held by a fixing coefficient: the flows they give, their links' magnitudes.
   float held_flow = 0.0f, held_links = 0.0f;
   float diagonal = 0.0f;  // the centre coefficients of the counted cells
