@@ -125,25 +125,20 @@ bool warn_of_patch_level() {
   return true;
 }
 
-// Whether the store's rounding of P1 at its level, as a pressure force on the staggered
-// velocities, is no more than 1/FORCE_RESOLUTION of the round-off floor their momentum carries
-// anyway (the vector's: momentum is one vector): the level then costs the velocities nothing of
-// their own precision, however few bits P1 keeps of its own differences (a flow driven by a body
-// force alone holds a uniform pressure whose differences are the noise of its solution).
-bool level_within_momentum_round_off() {
-  const VelocityForces f = velocity_forces();
-  if (!(f.resolution > 0.0f)) return false;
-  float floor = 0.0f;
+// P1's level against the momentum's round-off floor (the vector's: residual_floor of any
+// solved component of the first phase is its largest).
+bool pressure_level_within_momentum() {
   for (const int32_t c : {stdvar::U1, stdvar::V1, stdvar::W1})
-    if (c <= NPHI && LSOLVD(c)) floor = std::max(floor, residual_floor(c));
-  return FORCE_RESOLUTION * f.resolution <= floor;
+    if (c <= NPHI && LSOLVD(c))
+      return level_within_momentum_round_off(velocity_forces().resolution, residual_floor(c));
+  return false;
 }
 
 // Variable n's level.
 void warn_of_level(int32_t n) {
   if (n < 1 || n > MAX_NPHI || warned[n]) return;
   if (n == stdvar::P1 && warn_of_patch_level()) return;
-  if (n == stdvar::P1 && level_within_momentum_round_off()) return;
+  if (n == stdvar::P1 && pressure_level_within_momentum()) return;
   const FieldEstimate* e = field_estimate(n);
   if (e == nullptr) return;
   if (warn_of_field_level(n, *e)) return;
@@ -177,6 +172,10 @@ void warn_of_untold_balance(int32_t n, float round_off, float flows) {
   line_to_print_and_screen(recio::format_text(
       "(1X,A,' balance not known: round-off',1PE10.3,' over boundary flows of',1PE10.3)",
       {name_of(n), round_off, flows}));
+}
+
+bool level_within_momentum_round_off(float resolution, float momentum_floor) {
+  return resolution > 0.0f && FORCE_RESOLUTION * resolution <= momentum_floor;
 }
 
 bool level_warned() {

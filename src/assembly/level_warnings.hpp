@@ -16,9 +16,10 @@
 // resolution of its pressure force, the velocities follow the store's rounding of the pressure).
 // Neither is said where the store's resolution of the pressure force at the level is no more than
 // 1/FORCE_RESOLUTION of the round-off floor the velocities' momentum carries anyway: the level
-// then costs them nothing of their own precision. And a level at the patches that fix P1 may cost the flows through them their resolution however
-// well the field's differences resolve: a patch of coefficient C holds its flow C (P_fixed - P)
-// to C times the store's spacing at the larger pressure.
+// then costs them nothing of their own precision. And a level at the patches that fix P1 may cost
+// the flows through them their resolution however well the field's differences resolve: a patch
+// of coefficient C holds its flow C (P_fixed - P) to C times the store's spacing at the larger
+// pressure.
 #pragma once
 
 #include <cstdint>
@@ -51,5 +52,12 @@ void warn_of_untold_balance(int32_t n, float round_off, float flows);
 // differences) leaves the store fewer than ten bits of the flows through every patch: the domain's
 // mass balance is then known no closer than that.
 bool pressure_patches_unresolved();
+// Whether a level of P1 whose pressure force the store resolves to `resolution` (the staggered
+// velocities' face areas times the spacing at the level, summed over a sweep; 0: no staggered
+// velocity measured) adds at most 1/FORCE_RESOLUTION to the round-off floor `momentum_floor` the
+// velocities' momentum carries anyway: a rounding within an eighth of what they carry costs them
+// nothing of their own precision, however few bits P1 keeps of its own differences (a flow driven
+// by a body force alone holds a uniform pressure whose differences are the noise of its solution).
+bool level_within_momentum_round_off(float resolution, float momentum_floor);
 
 }  // namespace braxo

@@ -197,5 +197,34 @@ TEST(EndingsFromFields, EachCaseEndsAsItsFieldsSay) {
   }
 }
 
+// A run after another in one file ends as it does alone: the lid cavity with its pressure at
+// 1E5 Pa, warned of and stopped, then the coupled Couette-Poiseuille flow, whose pressure level
+// costs its velocities nothing; and the two the other way round.
+TEST(EndingsFromFields, EachRunOfAFileEndsAsItDoesAlone) {
+  auto cavity_at_1e5 = [] {
+    BrxdatFile f = lid_cavity(kCavity);
+    f.run(1).variable("P1").set("FIINIT", 1.0e5);
+    return f;
+  };
+  auto ending_starts = [](const CaseResult& r) {
+    std::vector<std::string> starts;
+    for (const std::string& line : ending_lines(r.print_out))
+      for (const char* s : {"Converged in", "Stopped in", "Not converged in"})
+        if (line.starts_with(s)) starts.push_back(s);
+    return starts;
+  };
+  const std::vector<std::string> cavity_first = {"Stopped in", "Converged in"};
+  BrxdatFile first = cavity_at_1e5();
+  first.add_run(couette_poiseuille(false, true).run(1));
+  EXPECT_EQ(ending_starts(run_case(first)), cavity_first);
+
+  const std::vector<std::string> couette_first = {"Converged in", "Stopped in"};
+  BrxdatFile second = couette_poiseuille(false, true);
+  second.add_run(cavity_at_1e5().run(1));
+  const CaseResult r = run_case(second);
+  EXPECT_EQ(ending_starts(r), couette_first);
+  EXPECT_NE(r.print_out.find("give the level as PRESS0"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
