@@ -13,6 +13,8 @@
 #include "rundata/blocks.hpp"
 #include "rundata/field_print.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
+#include "rundata/fieldfile/field_file.hpp"
+#include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -111,16 +113,14 @@ struct Visit {
   int32_t step = 0, sweep = 0, in_a_row = 0;
 };
 std::vector<Visit> visits[MAX_DOMAINS + 1];
-int32_t watch_pass = 0;     // the pass of this sweep that measures (0: none yet)
-int32_t visits_this_sweep = 0;
-int32_t measured_visits = 0;  // of them, with a change of a whole sweep
-int32_t slabs_a_sweep = 0;  // visits that make a sweep's measurement whole
+int32_t watch_pass = 0;     // the pass of this sweep that measures a march (0: none yet)
+int32_t measured_step = 0, measured_sweep = 0;  // the sweep at whose end fields were measured
 
 MaterialRange material_ranges[LEVEL_MATERIALS];
 int32_t material_count = 0;
 const PerRun per_run{
-    group_materials, group_count, sums, estimates, motions, visits, watch_pass, visits_this_sweep,
-    measured_visits, slabs_a_sweep, material_ranges, material_count};
+    group_materials, group_count, sums, estimates, motions, visits, watch_pass, measured_step,
+    measured_sweep, material_ranges, material_count};
 
 bool watched_variable(int32_t n) { return n >= 1 && n <= NPHI && LSOLVD(n) && LSTORD(n); }
 
@@ -429,14 +429,12 @@ void start_field_watch() {
   for (FieldEstimate& e : estimates) e = FieldEstimate{};
   for (Motion& m : motions) m = Motion{};
   group_count = 1;
-  slabs_a_sweep = 0;
   for (int32_t d = 0; d <= MAX_DOMAINS; ++d) visits[d].clear();
   for (int32_t d = 1; d <= NUMDMN && d <= MAX_DOMAINS; ++d) {
     const int32_t slabs = PARAB ? 1 : std::max(NZDM[d], 1);
     visits[d].assign(static_cast<size_t>(slabs) + 1, Visit{});
-    slabs_a_sweep += slabs;
   }
-  watch_pass = visits_this_sweep = measured_visits = 0;
+  watch_pass = measured_step = measured_sweep = 0;
   material_count = 0;
   close_scratch();
   if (WATCH_ON_SCRATCH && L0WATCH_WORK > 0) open_scratch();
@@ -452,47 +450,126 @@ void start_field_watch() {
 }
 
 void start_field_watch_sweep() {
+  watch_pass = 0;
+  // A march is measured in the sweep; other fields at its end, P1's ranges of the sweep before
+  // kept until then for the warnings of its level.
+  if (!PARAB) return;
   for (Sums& s : sums) s = Sums{};
-  watch_pass = visits_this_sweep = measured_visits = 0;
   material_count = 0;
 }
 
-void watch_slab_fields(int32_t pass) {
+namespace {
+
+// Where the watch reads slab iz of stored variable n of domain d at a sweep's end: in the work
+// array where the fields are held whole, else from the scratch file into the work slab `slab`
+// (the assembly's, free between sweeps); nullptr where there is none.
+const float* stored_slab(int32_t d, int32_t n, int32_t iz, int32_t slab) {
+  if (INCORM || NUMDMN > 1)
+    return F + (NUMDMN > 1 ? in_core_slab(d, n, iz) : M0F[n] + (iz - 1) * NFM) + 1;
+  if (slab <= 0) return nullptr;
+  read_stored_slab(n, iz, slab);
+  return F + slab + 1;
+}
+
+// A parabolic march holds one slab: its fields are measured at the first visit of the first
+// pass that visits slabs in a sweep, against the visit before.
+void watch_marched_slab(int32_t pass) {
   if (watch_pass == 0) watch_pass = pass;
   const int32_t d = IDMN;
   if (pass != watch_pass || d < 1 || d > MAX_DOMAINS || visits[d].empty()) return;
-  const int32_t iz = PARAB ? 1 : IZSTEP;
-  if (iz < 1 || iz >= static_cast<int32_t>(visits[d].size())) return;
-  Visit& v = visits[d][iz];
+  Visit& v = visits[d][1];
   if (v.step == ISTEP && v.sweep == ISWEEP) return;  // visited in this sweep already
   const bool in_a_row = v.step == ISTEP && v.sweep == ISWEEP - 1;
   v.in_a_row = in_a_row ? v.in_a_row + 1 : 1;
   v.step = ISTEP;
   v.sweep = ISWEEP;
   const bool measure = v.in_a_row >= 2, rate = v.in_a_row >= 3;
-  // Spans of SPAN_SWEEPS measured sweeps, the first starting with the step's first measured one.
   const int32_t span_place = measure ? (v.in_a_row - 2) % SPAN_SWEEPS : -1;
-  const int32_t cells = NXNY;
   const float* material =
       IPRPS > 0 && LSTORD(IPRPS) && M0F[IPRPS] > 0 ? F + M0F[IPRPS] + 1 : nullptr;
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     if (!watched_variable(n) || M0F[n] <= 0) continue;
-    float* kept = copy_at(d, n, iz, 0, measure);
-    float* moved = copy_at(d, n, iz, 1, measure);
-    float* anchor = copy_at(d, n, iz, 2, span_place > 0);
-    // (Read at every measured visit: put_back gives every copy back.)
-    float* spanned = copy_at(d, n, iz, 3, measure);
+    float* kept = copy_at(d, n, 1, 0, measure);
+    float* moved = copy_at(d, n, 1, 1, measure);
+    float* anchor = copy_at(d, n, 1, 2, span_place > 0);
+    float* spanned = copy_at(d, n, 1, 3, measure);
     if (kept == nullptr || moved == nullptr || anchor == nullptr || spanned == nullptr) continue;
     const float* phi = F + M0F[n] + 1;
     const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
-    add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_place,
+    add_slab(sums[n], phi, kept, moved, anchor, spanned, NXNY, measure, rate, span_place,
              material, b.marked ? b.threshold : std::numeric_limits<float>::infinity());
-    put_back(d, n, iz);
-    if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);
+    if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, NXNY);
   }
-  ++visits_this_sweep;
-  if (measure) ++measured_visits;
-  if (visits_this_sweep == slabs_a_sweep && measured_visits == slabs_a_sweep) complete_sweep();
+  if (measure) complete_sweep();
+}
+
+}  // namespace
+
+void watch_slab_fields(int32_t pass) {
+  if (PARAB) {
+    watch_marched_slab(pass);
+    return;
+  }
+  // The slab's values as the step found them, before any solution of the step: the first values
+  // its sweeps' changes are measured from.
+  const int32_t d = IDMN, iz = IZSTEP;
+  if (d < 1 || d > MAX_DOMAINS || iz < 1 || iz >= static_cast<int32_t>(visits[d].size())) return;
+  Visit& v = visits[d][iz];
+  if (v.step == ISTEP) return;
+  v = Visit{ISTEP, ISWEEP - 1, 1};
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    if (!watched_variable(n) || M0F[n] <= 0) continue;
+    float* kept = copy_at(d, n, iz, 0, false);
+    float* moved = copy_at(d, n, iz, 1, false);
+    float* spanned = copy_at(d, n, iz, 3, false);
+    if (kept == nullptr || moved == nullptr || spanned == nullptr) continue;
+    std::copy(F + M0F[n] + 1, F + M0F[n] + 1 + NXNY, kept);
+    std::fill(moved, moved + NXNY, 0.0f);
+    std::fill(spanned, spanned + NXNY, 0.0f);
+    put_back(d, n, iz);
+  }
+}
+
+void watch_fields_at_sweep_end() {
+  if (PARAB || (measured_step == ISTEP && measured_sweep == ISWEEP)) return;
+  measured_step = ISTEP;
+  measured_sweep = ISWEEP;
+  for (Sums& s : sums) s = Sums{};
+  material_count = 0;
+  int32_t slabs = 0, measured = 0;
+  const bool materials = IPRPS > 0 && IPRPS <= NPHI && LSTORD(IPRPS) && M0F[IPRPS] > 0;
+  for (int32_t d = 1; d <= NUMDMN && d <= MAX_DOMAINS; ++d) {
+    const int32_t cells = NXNYDM[d];
+    for (int32_t iz = 1; iz < static_cast<int32_t>(visits[d].size()); ++iz) {
+      ++slabs;
+      Visit& v = visits[d][iz];
+      if (v.step != ISTEP || v.sweep == ISWEEP) continue;  // no first values of the step
+      v.in_a_row = v.sweep == ISWEEP - 1 ? v.in_a_row + 1 : 1;
+      v.sweep = ISWEEP;
+      const bool measure = v.in_a_row >= 2, rate = v.in_a_row >= 3;
+      // Spans of SPAN_SWEEPS measured sweeps, the first starting with the step's first sweep.
+      const int32_t span_place = measure ? (v.in_a_row - 2) % SPAN_SWEEPS : -1;
+      const float* material = materials ? stored_slab(d, IPRPS, iz, KD1) : nullptr;
+      for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+        if (!watched_variable(n) || M0F[n] <= 0) continue;
+        float* kept = copy_at(d, n, iz, 0, measure);
+        float* moved = copy_at(d, n, iz, 1, measure);
+        float* anchor = copy_at(d, n, iz, 2, span_place > 0);
+        // (Read at every measured sweep: put_back gives every copy back.)
+        float* spanned = copy_at(d, n, iz, 3, measure);
+        if (kept == nullptr || moved == nullptr || anchor == nullptr || spanned == nullptr) continue;
+        const float* phi = stored_slab(d, n, iz, KDSTAG);
+        if (phi == nullptr) continue;
+        const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
+        add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_place,
+                 material, b.marked ? b.threshold : std::numeric_limits<float>::infinity());
+        put_back(d, n, iz);
+        if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);
+      }
+      if (measure) ++measured;
+    }
+  }
+  if (slabs > 0 && measured == slabs) complete_sweep();
 }
 
 bool field_watched(int32_t n) {

@@ -55,13 +55,14 @@
 // A cell whose material leaves it no value of the field (the print-out blanks it: a solid for a
 // velocity, an empty cell for a temperature) is left out: no equation holds its value.
 //
-// The watch measures each field at the first visit of each of its slabs in a sweep, against the
-// values and the change of the visit before, the values at the span's start and the last span's
-// displacement (four copies of the field, laid out with the run's stores in the work array), so
-// that a field held whole in the work array, one held slab by slab on a scratch file and one
-// marched slab by slab are watched alike. A sweep's measurement is complete once every slab of
-// every domain has been visited; a time step's first sweep measures nothing (its change is the
-// step's), its second the change but not yet the rate.
+// The watch measures each field at the end of each sweep, every slab of every domain (read from
+// the scratch file where the fields lie there), against its values at the end of the sweep
+// before, the change then, the values at the span's start and the last span's displacement (four
+// copies of the field, laid out with the run's stores in the work array): the change of a sweep
+// is known as it ends, so that the sweep's verdicts judge the fields it leaves. A time step's
+// first values are taken at the first visit of each slab, before any solution of the step; its
+// first sweep measures its change, its second the rate too. A parabolic march, which holds one
+// slab, is measured at the first visit of its slab in a sweep.
 #pragma once
 
 #include <cstdint>
@@ -127,9 +128,11 @@ float remaining_change(float change, float rate, bool rate_known);
 void start_field_watch();
 // At the start of each sweep.
 void start_field_watch_sweep();
-// Slab IZSTEP of domain IDMN at the start of its visit in pass `pass` of the sweep: measured at
-// the first pass of the sweep that visits slabs, once.
+// Slab IZSTEP of domain IDMN at the start of its visit in pass `pass` of the sweep: its first
+// values of the time step kept at its first visit (a march measured there).
 void watch_slab_fields(int32_t pass);
+// At the end of a sweep's last pass (or of its passes): every field measured, once a sweep.
+void watch_fields_at_sweep_end();
 
 // Whether variable n's field is watched at all (a solved variable with its stores laid out).
 bool field_watched(int32_t n);

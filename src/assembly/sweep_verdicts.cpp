@@ -55,15 +55,28 @@ struct Record {
   // the fields last came to hold still.
   float open[SPAN_SWEEPS] = {};
   int32_t opens = 0, open_sweep = 0;
-  bool fields_held = false;  // the fields held still at the sweep last recorded
+  bool fields_held = false;  // the fields held still when the balance was last recorded
+  bool held_before = false;  // and as the sweep before this one ended
 };
 Record records[MAX_NPHI + 1];
 
 // What models told the test in the sweep now running.
 bool sweep_held_back = false, sweep_ends_step = false;
+
+// What each variable's latest verdict in this sweep judged, to judge it again once the sweep's
+// fields are measured at its end; ENUFSW as the verdicts left it, and whether something besides
+// them (a model, the user's code) cleared it in this sweep.
+struct Judged {
+  int32_t step = 0, sweep = 0;
+  float ratio = 0.0f, net = 0.0f, residual = 0.0f;
+};
+Judged judged[MAX_NPHI + 1];
+bool enufsw_by_verdicts = true, cleared_besides = false;
+int32_t judged_again_step = 0, judged_again_sweep = 0;
 const PerRun per_run{
     verdicts, method_reports, deferred, passing, passed_step, passed_sweep, last_judged_sweep,
-    earlier, records, sweep_ends_step, sweep_held_back};
+    earlier, records, sweep_ends_step, sweep_held_back, judged, enufsw_by_verdicts,
+    cleared_besides, judged_again_step, judged_again_sweep};
 
 bool this_sweep(const VariableVerdict& v) { return v.sweep == ISWEEP && v.step == ISTEP; }
 
@@ -127,9 +140,10 @@ float largest_open(int32_t n, float open) {
     r.step = ISTEP;
   }
   if (r.open_sweep == ISWEEP && r.opens > 0) --r.opens;  // judged again in this sweep
+  if (r.open_sweep != ISWEEP) r.held_before = r.fields_held;
   // Once the fields hold still, the balance is theirs: what it was while they moved is forgotten.
   const bool held = bookkeeping_on && fields_still();
-  if (held && !r.fields_held && r.open_sweep != ISWEEP) r.opens = 0;
+  if (held && !r.held_before) r.opens = 0;
   r.fields_held = held;
   r.open[r.opens % SPAN_SWEEPS] = open;
   ++r.opens;
@@ -155,6 +169,9 @@ BalanceState balance_of_variable(int32_t n, float net, const VariableVerdict& v)
   return balance_state(open, RESREF[n], 0.0f, floor, spread);
 }
 
+const VariableVerdict& judge(int32_t n, float ratio, float net, float residual,
+                             const bool* fields_going);
+
 }  // namespace
 
 void clear_sweep_verdicts() {
@@ -174,7 +191,32 @@ void clear_sweep_verdicts() {
 void start_sweep_verdicts() {
   ENUFSW = true;
   sweep_held_back = sweep_ends_step = false;
+  enufsw_by_verdicts = true;
+  cleared_besides = false;
   start_field_watch_sweep();
+}
+
+void end_sweep_verdicts() {
+  if (!bookkeeping_on || (judged_again_step == ISTEP && judged_again_sweep == ISWEEP)) return;
+  judged_again_step = ISTEP;
+  judged_again_sweep = ISWEEP;
+  watch_fields_at_sweep_end();
+  if (ENUFSW != enufsw_by_verdicts) {
+    if (ENUFSW) return;  // set since the verdicts: not theirs to undo
+    cleared_besides = true;
+  }
+  bool any = false, passed = true;
+  for (int32_t n = 1; n <= MAX_NPHI; ++n) {
+    const Judged& j = judged[n];
+    if (j.step != ISTEP || j.sweep != ISWEEP || j.sweep == 0) continue;
+    any = true;
+    const bool going = verdicts[n].fields_going;
+    passed = judge(n, j.ratio, j.net, j.residual, &going).verdict != SweepVerdict::failed && passed;
+  }
+  if (!any) return;
+  ENUFSW = sweep_ends_step ||
+           (passed && ISWEEP > FSWEEP && !cleared_besides && !sweep_held_back);
+  enufsw_by_verdicts = ENUFSW;
 }
 
 bool sweep_test_held() {
@@ -227,6 +269,13 @@ const MethodReport* method_report(int32_t n) {
 }
 
 const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float residual) {
+  return judge(n, ratio, net, residual, nullptr);
+}
+
+namespace {
+
+const VariableVerdict& judge(int32_t n, float ratio, float net, float residual,
+                             const bool* fields_going) {
   static const VariableVerdict none{};
   if (n < 1 || n > MAX_NPHI) return none;
   const bool own_reference = RESREF[n] > 0.0f;
@@ -254,8 +303,12 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
                    (v.residual < v.floor || v.residual == 0.0f);
   e.within_floor = v.within_floor && (own_reference || (SELREF && RESFAC > 0.0f));
   // Stopped changing: the residual by its own record, and no field still going somewhere (a
-  // field that converges slowly under heavy relaxation leaves its residual flat while it moves).
-  e.stopped = record_residual(n, v.residual) && !(bookkeeping_on && fields_going_somewhere());
+  // field that converges slowly under heavy relaxation leaves its residual flat while it moves),
+  // as the fields stood when the residual was measured: at the sweep's start, which a verdict
+  // given again at the sweep's end keeps.
+  v.fields_going = fields_going != nullptr ? *fields_going
+                                           : bookkeeping_on && fields_going_somewhere();
+  e.stopped = record_residual(n, v.residual) && !v.fields_going;
   const BalanceState balance = balance_of_variable(n, net * (TINY + RESREF[n]), v);
   v.balance_closed = balance == BalanceState::closed;
   v.balance_untold = balance == BalanceState::untold;
@@ -276,6 +329,8 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
   last_judged_sweep = ISWEEP;
   return verdicts[n];
 }
+
+}  // namespace
 
 BalanceState balance_state(float open, float resref, float boundary, float own_floor,
                            float spread) {
@@ -313,7 +368,10 @@ const VariableVerdict& judge_and_record(int32_t n, float ratio, float net, float
   const VariableVerdict& v = judge_residual(n, ratio, net, residual);
   // A ratio not known leaves the entry its stand-in: the entry decides whether the slab is solved.
   if (entry != nullptr) *entry = ratio_known(v) ? v.ratio : ratio;
+  if (ENUFSW != enufsw_by_verdicts && !ENUFSW) cleared_besides = true;
+  if (n >= 1 && n <= MAX_NPHI) judged[n] = Judged{ISTEP, ISWEEP, ratio, net, residual};
   ENUFSW = ENUFSW && ISWEEP > FSWEEP && v.verdict != SweepVerdict::failed;
+  enufsw_by_verdicts = ENUFSW;
   return v;
 }
 

@@ -1,6 +1,6 @@
 // The sweep test's verdict on each solved variable, given at the variable's last slab of a sweep
-// (a variable solved over the whole field after that solution), and the sweep flag ENUFSW, which
-// this module alone writes.
+// (a variable solved over the whole field after that solution) and again at the sweep's end, by
+// the fields the sweep leaves, and the sweep flag ENUFSW, which this module alone writes.
 //
 // One principle decides: a run has converged when more sweeps would not change its answer, as far
 // as the test can tell. The residuals tell first. A residual below its reference RESREF (a ratio
@@ -69,6 +69,7 @@ struct VariableVerdict {
   bool within_floor = false;    // the residual lies within its floor
   bool balance_closed = true;   // its balance closes (true where not known)
   bool balance_untold = false;  // flows cross its boundary within the round-off of its terms
+  bool fields_going = false;    // some field was still going somewhere as the residual was measured
   int8_t rule = -1;             // the rule of VERDICT_POLICY that decided (-1: none)
   SweepVerdict verdict = SweepVerdict::failed;
 };
@@ -79,6 +80,11 @@ inline bool ratio_known(const VariableVerdict& v) { return v.ratio == v.ratio; }
 void clear_sweep_verdicts();
 // At the start of each sweep: ENUFSW true until a verdict or a model says otherwise.
 void start_sweep_verdicts();
+// At the end of a sweep's last pass (or of its passes, where that did not): the fields measured
+// as the sweep leaves them (field_watch.hpp), and each variable judged in the sweep judged again
+// by them, ENUFSW with it; once a sweep. A verdict given at a variable's last slab knows the
+// fields as the sweep before left them.
+void end_sweep_verdicts();
 // At the end of a sweep: whether the test held (never in a step's first sweep).
 bool sweep_test_held();
 

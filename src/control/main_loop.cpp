@@ -690,6 +690,8 @@ void sweeps() {
       end = passes();
       if (end == SweepEnd::restart_step) break;
       if (end == SweepEnd::again) continue;
+      // The fields as the sweep leaves them, and its verdicts given by them.
+      if (!INIFLD) end_sweep_verdicts();
       loop.forced_sweep_print = false;
       stop_on_non_finite_values();
       if (NZSTEP == -999) loop.end_requested = true;

@@ -158,6 +158,7 @@ TEST_F(SolveStep, AResidualThatStoppedChangingPassesOnceItsRecordShowsIt) {
       start_sweep_verdicts();
       solve_slab(1, su, 0.0f);
       solve_slab(2, su, 0.0f);
+      end_sweep_verdicts();
       if (ENUFSW && !passed) first_pass = sweep;
       passed = passed || ENUFSW;
     }

@@ -31,6 +31,7 @@ class FieldWatch : public SlabRun {
     NZDM[1] = kNz;
     WATCH_SLABS[1] = kNz;
     L0WATCH[1][kVariable] = kWatch;
+    INCORM = true;
     ISTEP = 1;
     FSWEEP = 1;
     start_field_watch();
@@ -38,22 +39,46 @@ class FieldWatch : public SlabRun {
   void TearDown() override {
     L0WATCH[1][kVariable] = 0;
     WATCH_SLABS[1] = 0;
+    INCORM = false;
     SlabRun::TearDown();
   }
 
-  // One sweep: the field takes value(cell) in each of its 36 cells (slab by slab), and the watch
-  // visits the slabs as a sweep's first pass does.
-  void sweep(int32_t k, const std::function<float(int32_t)>& value) {
-    ISWEEP = k;
-    start_field_watch_sweep();
+  // The field takes value(cell) in each of its 36 cells (slab by slab): fill(value) puts it there.
+  void fill(int32_t n, int32_t first_store, const std::function<float(int32_t)>& value) {
+    for (int32_t iz = 1; iz <= kNz; ++iz)
+      for (int32_t i = 1; i <= kNxny; ++i)
+        F[first_store + (iz - 1) * kNfm + i] = value((iz - 1) * kNxny + i);
+    M0F[n] = first_store;
+  }
+  // The sweep's first visits of the slabs, as the main loop makes them: the step's first values
+  // kept at its first sweep.
+  void visit_slabs() {
     for (int32_t iz = 1; iz <= kNz; ++iz) {
       IZSTEP = iz;
       IDMN = 1;
-      const int32_t slab = store(1) + (iz - 1) * kNfm;
-      for (int32_t i = 1; i <= kNxny; ++i) F[slab + i] = value((iz - 1) * kNxny + i);
-      M0F[kVariable] = slab;
+      for (const int32_t n : {kVariable, IPRPS})
+        if (n > 0) M0F[n] += (iz - 1) * kNfm;
       watch_slab_fields(1);
+      for (const int32_t n : {kVariable, IPRPS})
+        if (n > 0) M0F[n] -= (iz - 1) * kNfm;
     }
+  }
+  // The k-th value of a history: the step's first values (k 1), then what sweep k - 1 leaves, as
+  // its end measures it; the history's k-th value is then known in sweep k - 1.
+  void sweep(int32_t k, const std::function<float(int32_t)>& value) {
+    fill(kVariable, store(1), value);
+    if (k == 1) {
+      ISWEEP = FSWEEP;
+      start_field_watch_sweep();
+      visit_slabs();
+      return;
+    }
+    ISWEEP = k - 1;
+    watch_fields_at_sweep_end();
+    ISWEEP = k;
+    start_field_watch_sweep();
+    visit_slabs();
+    ISWEEP = k - 1;
   }
 };
 
@@ -137,7 +162,7 @@ TEST_F(FieldWatch, TellsAFieldAtItsAnswerFromOneStillOnItsWay) {
     for (int32_t k = 1; k <= h.at; ++k) sweep(k, [&](int32_t c) { return h.value(k, c); });
     const FieldEstimate* e = field_estimate(kVariable);
     ASSERT_NE(e, nullptr) << h.what;
-    EXPECT_EQ(e->sweep, h.at) << h.what;
+    EXPECT_EQ(e->sweep, h.at - 1) << h.what;
     EXPECT_EQ(field_still(kVariable), h.still)
         << h.what << ": change " << e->change << " rate " << e->rate << " remaining "
         << e->remaining << " round-off " << field_round_off(kVariable);
@@ -165,25 +190,15 @@ TEST_F(FieldWatch, JudgesEachMaterialsCellsAgainstTheirOwnValues) {
   lay_out({{kVariable, "C1  ", store(1), true}, {kMaterial, "PRPS", store(2), false}});
   const ScopedWord material_field(IPRPS, kMaterial);
   auto second_material = [](int32_t cell) { return (cell - 1) % kNxny >= kNxny / 2; };
-  for (int32_t iz = 1; iz <= kNz; ++iz)
-    for (int32_t i = 1; i <= kNxny; ++i)
-      F[store(2) + (iz - 1) * kNfm + i] = second_material(i) ? 2.0f : 0.0f;
+  fill(kMaterial, store(2), [&](int32_t cell) { return second_material((cell - 1) % kNxny + 1) ? 2.0f : 0.0f; });
   for (const bool level : {false, true}) {
     start_field_watch();
     for (int32_t k = 1; k <= 30; ++k) {
-      ISWEEP = k;
-      start_field_watch_sweep();
-      for (int32_t iz = 1; iz <= kNz; ++iz) {
-        IZSTEP = iz;
-        IDMN = 1;
-        M0F[kMaterial] = store(2) + (iz - 1) * kNfm;
-        const int32_t slab = store(1) + (iz - 1) * kNfm;
-        for (int32_t i = 1; i <= kNxny; ++i)
-          F[slab + i] = second_material(i) ? 1.0e-3f * (1.0f + std::pow(0.7f, k))
-                                           : (level ? 1.0e5f : 1.0e-3f);
-        M0F[kVariable] = slab;
-        watch_slab_fields(1);
-      }
+      sweep(k, [&](int32_t cell) {
+        const int32_t i = (cell - 1) % kNxny + 1;
+        return second_material(i) ? 1.0e-3f * (1.0f + std::pow(0.7f, k))
+                                  : (level ? 1.0e5f : 1.0e-3f);
+      });
     }
     SCOPED_TRACE(level ? "the first material at 1E5" : "both about 1E-3");
     EXPECT_FALSE(field_still(kVariable));
@@ -192,28 +207,29 @@ TEST_F(FieldWatch, JudgesEachMaterialsCellsAgainstTheirOwnValues) {
   }
 }
 
-// A sweep's measurement is whole once every slab has been visited: until then the watch holds
-// the sweep before's; a slab visited twice in one sweep counts once; a time step's first sweep
-// measures nothing.
+// A sweep's measurement is whole once every slab has been measured from the step's first
+// values: a time step's first sweep measures its change, not yet a rate; a sweep is measured once;
+// a slab without first values of its step leaves the sweep unmeasured.
 TEST_F(FieldWatch, MeasuresWholeSweepsOfEachTimeStep) {
   sweep(1, [](int32_t c) { return base(c); });
   EXPECT_EQ(field_estimate(kVariable), nullptr);
   sweep(2, [](int32_t c) { return off(c, 1.0); });
   ASSERT_NE(field_estimate(kVariable), nullptr);
-  EXPECT_EQ(field_estimate(kVariable)->sweep, 2);
+  EXPECT_EQ(field_estimate(kVariable)->sweep, FSWEEP);
   EXPECT_FLOAT_EQ(field_estimate(kVariable)->change, spacing_at_one());
-  // Sweep 3 visits two slabs, one of them twice: the estimate stays sweep 2's.
-  ISWEEP = 3;
-  start_field_watch_sweep();
-  for (const int32_t iz : {1, 1, 2}) {
-    IZSTEP = iz;
-    M0F[kVariable] = store(1) + (iz - 1) * kNfm;
-    watch_slab_fields(1);
-  }
-  EXPECT_EQ(field_estimate(kVariable)->sweep, 2);
-  // The next time step starts afresh.
+  EXPECT_FALSE(field_estimate(kVariable)->rate_known);
+  // Measured again in the same sweep: nothing changes.
+  fill(kVariable, store(1), [](int32_t c) { return off(c, 9.0); });
+  watch_fields_at_sweep_end();
+  EXPECT_FLOAT_EQ(field_estimate(kVariable)->change, spacing_at_one());
+  // The next time step starts afresh: a slab its sweep never visited has no first values.
   ISTEP = 2;
-  sweep(1, [](int32_t c) { return off(c, 50.0); });
+  ISWEEP = FSWEEP;
+  start_field_watch_sweep();
+  IZSTEP = 1;
+  watch_slab_fields(1);
+  fill(kVariable, store(1), [](int32_t c) { return off(c, 50.0); });
+  watch_fields_at_sweep_end();
   EXPECT_EQ(field_estimate(kVariable), nullptr);
 }
 

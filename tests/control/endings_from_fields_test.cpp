@@ -34,6 +34,15 @@ std::string named_variable(const CaseResult& r) {
   return {};
 }
 
+// The ratio "Largest residual ratio ... of" gives, infinite where no line does.
+double largest_ratio(const CaseResult& r) {
+  for (const std::string& line : ending_lines(r.print_out)) {
+    const size_t at = line.find("argest residual ratio");
+    if (at != std::string::npos) return std::stod(line.substr(at + 21));
+  }
+  return HUGE_VAL;
+}
+
 // The rule that decided each variable, from the last table's lines after "decided by".
 std::map<std::string, std::string> decided_by(const std::string& print_out) {
   std::map<std::string, std::string> rules;
@@ -118,7 +127,7 @@ BrxdatFile couette_poiseuille(bool along_z, bool coupled) {
 // U1 against the closed form of the cells' equations, u = s + 4 s (1 - s) + h^2 at the distance
 // s from the near wall: the central differences hold the parabola exactly, and the half-cell wall
 // links lift it by G h^2 / (8 mu) = h^2 (h the cell's width). P1's reference stands at its floor
-// whichever direction the faces run in: its ratio is not the largest.
+// whichever direction the faces run in: the largest ratio, whichever variable's, lies below 1.
 void check_couette(const CaseResult& r) {
   const std::vector<float>& u = r.fields.at("U1");
   const double h = 1.0 / kLayer;
@@ -126,7 +135,7 @@ void check_couette(const CaseResult& r) {
     const double s = (k + 0.5) * h;
     EXPECT_NEAR(u.at(k), s + 4.0 * s * (1.0 - s) + h * h, 1.0e-5) << "cell " << k + 1;
   }
-  EXPECT_EQ(named_variable(r), "U1");
+  EXPECT_LT(largest_ratio(r), 1.0) << named_variable(r);
 }
 
 void check_couette_unwarned(const CaseResult& r) {

@@ -272,9 +272,9 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
     const std::vector<std::string> ending = run_ending(r, static_cast<size_t>(file.run_count()));
     ASSERT_EQ(ending.size(), 1u);
     EXPECT_TRUE(ending[0].starts_with("Converged in")) << ending[0];
-    // Its fields move by a spacing here and there as the solver re-rounds them: still once a
-    // span of the watch shows they come back.
-    EXPECT_LE(sweeps_of(ending[0]), SPAN_SWEEPS + 2) << ending[0];
+    // Its fields move by a spacing here and there as the solver re-rounds them: its first two
+    // sweeps show they have nothing to go, and the sweep after them is its last.
+    EXPECT_LE(sweeps_of(ending[0]), 3) << ending[0];
   }
 }
 

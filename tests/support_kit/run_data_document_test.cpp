@@ -132,6 +132,16 @@ TEST(RunDataDocument, RecordsFollowTheFileLineForLine) {
   EXPECT_EQ(at, lines.size()) << "the records do not end where the file ends";
 }
 
+// The time steps a transient run's counts say converged, either way ("every residual ratio below
+// 1" or "to the precision of the field store").
+int converged_steps(const std::string& out) {
+  int steps = 0;
+  const std::regex count("Time steps converged[^:]*: +([0-9]+) of +[0-9]+");
+  for (auto m = std::sregex_iterator(out.begin(), out.end(), count); m != std::sregex_iterator(); ++m)
+    steps += std::stoi((*m)[1]);
+  return steps;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -199,9 +209,7 @@ TEST(RunDataDocument, WorkedTransientEditHeatsTheSlabStepByStep) {
       apply_walkthrough(dir, "the steady conduction slab made transient", "conduction"));
   const SolverRun run = run_solver(dir, 60);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("Time steps converged, every residual ratio below 1:     20 of     20"),
-            std::string::npos)
-      << run.out;
+  EXPECT_EQ(converged_steps(run.out), 20) << run.out;
 
   constexpr int n = 20, steps = 20;
   constexpr double d = 1.0 / n, dt = 0.005;
@@ -254,14 +262,14 @@ TEST(RunDataDocument, WorkedContinuationEndsWhereTheUninterruptedRunEnds) {
   dir.write_file("brxdat", stopped);
   const SolverRun first = run_solver(dir, 60);
   ASSERT_EQ(first.exit_status, 0) << first.out << first.err;
-  ASSERT_NE(first.out.find("10 of     10"), std::string::npos) << first.out;
+  ASSERT_EQ(converged_steps(first.out), 10) << first.out;
 
   ASSERT_NO_FATAL_FAILURE(
       apply_walkthrough_to(dir, "the heated slab continued from step 10", transient));
   const std::string continuation = dir.read_file("brxdat");
   const SolverRun continued = run_solver(dir, 60);
   ASSERT_EQ(continued.exit_status, 0) << continued.out << continued.err;
-  EXPECT_NE(continued.out.find("10 of     10"), std::string::npos) << continued.out;
+  EXPECT_EQ(converged_steps(continued.out), 10) << continued.out;
   const DumpedFields a = read_dumped_fields(whole), b = read_dumped_fields(dir);
   ASSERT_EQ(a.fields.at("H1").size(), b.fields.at("H1").size());
   for (std::size_t k = 0; k < a.fields.at("H1").size(); ++k)

@@ -90,6 +90,12 @@ void REDSLB(int32_t unit, int32_t iz, int32_t l0, int32_t s) {
   for (int32_t j = 0; j < s; ++j) REDFIX(std::abs(unit), ((iz - 1) * s + j) * b, l0 + j * NXNY, NXNY);
 }
 
+void read_stored_slab(int32_t n, int32_t iz, int32_t l0) {
+  int32_t place = 0;  // stored variables before n
+  for (int32_t m = 1; m < n; ++m) place += LSTORD(m) ? 1 : 0;
+  REDFIX(IDAT[DEPENDENT_SCRATCH_UNIT_WORD], ((iz - 1) * NM + place) * record_blocks(NXNY), l0, NXNY);
+}
+
 void WRTSLB(int32_t unit, int32_t iz, int32_t l0, int32_t s) {
   const int32_t b = record_blocks(NXNY);
   const int32_t u = std::abs(unit);

@@ -34,6 +34,10 @@ void REDSLB(int32_t unit, int32_t iz, int32_t l0, int32_t s);
 // variables and unsolved variables that have not changed.
 void WRTSLB(int32_t unit, int32_t iz, int32_t l0, int32_t s);
 
+// Reads stored variable n's store of slab iz from the dependent variables' scratch file into
+// F(l0+1..l0+NXNY): the slab as the last pass left it.
+void read_stored_slab(int32_t n, int32_t iz, int32_t l0);
+
 // Dependent variables: MODE 1 at the start of slab IZ (shift the low, current and high slab sets
 // and read the next slab), any other MODE after it (write the slab back).
 void DSKVAR(int32_t mode, int32_t unit);

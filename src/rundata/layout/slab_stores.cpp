@@ -241,7 +241,7 @@ void lay_out_dependent_variable_stores() {
 // The field watch's copies of each solved variable's field (assembly/field_watch.hpp), per
 // domain, after its dependent-variable stores: as many slabs as those hold whole (NZ in core, the
 // current slab of a parabolic march). Where the fields lie on the scratch file, so do the copies,
-// and the work array holds two slabs of them at a time.
+// and the work array holds the copies of one slab at a time.
 void field_watch_stores() {
   bool any = false;
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) any = any || (LSOLVD(n) && LSTORD(n));

@@ -115,6 +115,14 @@ TEST_F(OutOfCoreRun, HoldsDumpsAndMarchesThroughTheSameFields) {
         ASSERT_EQ(F[M0F[n] + i], value(n, IZSTEP, i)) << "variable " << n << " slab " << IZSTEP;
     DSKVAR(2, unit);
   }
+  // One store of a slab read back by itself, as the field watch reads each at a sweep's end.
+  ASSERT_GT(KDSTAG, 0);
+  for (int32_t iz = 1; iz <= kNZ; ++iz)
+    for (int32_t n : {1, 3, 5, 6}) {
+      read_stored_slab(n, iz, KDSTAG);
+      for (int32_t i = 1; i <= kNX * kNY; ++i)
+        ASSERT_EQ(F[KDSTAG + i], value(n, iz, i)) << "variable " << n << " slab " << iz;
+    }
 }
 
 }  // namespace
