@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -262,6 +263,44 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
     }
     EXPECT_EQ(endings[0], endings[1]);
     EXPECT_LT(sweeps_of(endings[0]), 2000 / 10) << endings[0];
+  }
+  {
+    // dT/dt = -10 T in one cell over 24 steps lengthening by a fifth each: each step one linear
+    // equation, which its first sweep solves to the store's rounding. Its second sweep shows it
+    // has nothing to go, and the sweep after it is its last, at LSWEEP 20 as at 100, the fields
+    // the same bit for bit and implicit Euler's.
+    SCOPED_TRACE("a decay, one linear equation a step");
+    std::vector<double> ends;
+    double t = 0.0, dt = 0.01;
+    for (int s = 1; s <= 24; ++s, dt *= 1.2) ends.push_back(t += dt);
+    std::vector<std::string> endings;
+    std::vector<float> last;
+    for (const int lsweep : {20, 100}) {
+      BrxdatFile file;
+      BrxdatRun& run = steady_run(file, "Decay at 10 per second", 1, 1, 1);
+      run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0).set("RHO1", 1.0).set("ENUL", 1.0);
+      temperature(run, 1.0, 7 * 11);  // the time term and the built-in source
+      // A reference far below the residual's round-off: only the fields can tell the end.
+      run.set("SELREF", false);
+      run.variable("H1").set("FIINIT", 1.0).set("RESREF", 1.0e-20);
+      run.set("IOPTN", 7).time_step_ends(ends).set("LSWEEP", lsweep).set("ISTPRL", 24);
+      run.patch("DECAY", "VOLUME", {.itl = 24});
+      run.coval("DECAY", "H1", 10.0f, 0.0f);
+      const CaseResult r = run_case(file);
+      endings.push_back(first_ending(r));
+      int steps = 0;
+      for (size_t at = r.print_out.find("last swp="); at != std::string::npos;
+           at = r.print_out.find("last swp=", at + 1), ++steps)
+        EXPECT_LE(std::atoi(r.print_out.c_str() + at + 9), 3) << lsweep << " step " << steps + 1;
+      EXPECT_EQ(steps, 24) << lsweep;
+      double exact = 1.0, previous = 0.0;
+      for (const double end : ends) exact /= 1.0 + 10.0 * (end - previous), previous = end;
+      EXPECT_NEAR(r.fields.at("H1").at(0), exact, 1.0e-5 * exact) << lsweep;
+      if (!last.empty()) EXPECT_EQ(r.fields.at("H1"), last);
+      last = r.fields.at("H1");
+    }
+    EXPECT_EQ(endings[0], endings[1]);
+    EXPECT_TRUE(endings[0].starts_with("Time steps converged")) << endings[0];
   }
   {
     SCOPED_TRACE("the fine-grid conduction picked up");
