@@ -51,12 +51,13 @@ VariableVerdict earlier[MAX_NPHI + 1];
 struct Record {
   int32_t step = 0, sweep = 0;
   ResidualRecord residuals;
-  // The magnitudes of its balance over the last SPAN_SWEEPS sweeps of the step (a ring), since
-  // the fields last came to hold still.
+  // The magnitudes of its balance over the last SPAN_SWEEPS sweeps of the step (a ring), each
+  // with the sweep that measured it, and the sweep at whose end the fields last came to hold
+  // still (0: they do not hold still).
   float open[SPAN_SWEEPS] = {};
+  int32_t open_sweeps[SPAN_SWEEPS] = {};
   int32_t opens = 0, open_sweep = 0;
-  bool fields_held = false;  // the fields held still when the balance was last recorded
-  bool held_before = false;  // and as the sweep before this one ended
+  int32_t still_since = 0;
 };
 Record records[MAX_NPHI + 1];
 
@@ -72,6 +73,7 @@ struct Judged {
 };
 Judged judged[MAX_NPHI + 1];
 bool enufsw_by_verdicts = true, cleared_besides = false;
+bool judging_at_sweep_end = false;  // the verdicts given again at the sweep's end
 int32_t judged_again_step = 0, judged_again_sweep = 0;
 const PerRun per_run{
     verdicts, method_reports, deferred, passing, passed_step, passed_sweep, last_judged_sweep,
@@ -140,17 +142,31 @@ float largest_open(int32_t n, float open) {
     r.step = ISTEP;
   }
   if (r.open_sweep == ISWEEP && r.opens > 0) --r.opens;  // judged again in this sweep
-  if (r.open_sweep != ISWEEP) r.held_before = r.fields_held;
   // Once the fields hold still, the balance is theirs: what it was while they moved is forgotten.
+  // A sweep's balance is that of the fields the sweep before left (its residuals are taken before
+  // its solution), so that the balances of fields that came to hold still at the end of sweep s
+  // are those measured from sweep s + 1 on; the sweep whose fields are measured at its end (the
+  // second judgement of a sweep) knows its own fields, a judgement within it the sweep before's.
   const bool held = bookkeeping_on && fields_still();
-  if (held && !r.held_before) r.opens = 0;
-  r.fields_held = held;
+  const int32_t measured = judging_at_sweep_end ? ISWEEP : ISWEEP - 1;
+  if (!held) {
+    r.still_since = 0;
+  } else if (r.still_since == 0) {
+    r.still_since = measured;
+  }
   r.open[r.opens % SPAN_SWEEPS] = open;
+  r.open_sweeps[r.opens % SPAN_SWEEPS] = ISWEEP;
   ++r.opens;
   r.open_sweep = ISWEEP;
+  // Until a balance of the still fields is measured, the sweep's own stands.
   float largest = 0.0f;
-  for (int32_t k = 0; k < std::min(r.opens, SPAN_SWEEPS); ++k) largest = std::max(largest, r.open[k]);
-  return largest;
+  bool any = false;
+  for (int32_t k = 0; k < std::min(r.opens, SPAN_SWEEPS); ++k) {
+    if (r.open_sweeps[k] <= r.still_since) continue;
+    largest = std::max(largest, r.open[k]);
+    any = true;
+  }
+  return any ? largest : open;
 }
 
 BalanceState balance_of_variable(int32_t n, float net, const VariableVerdict& v) {
@@ -211,7 +227,9 @@ void end_sweep_verdicts() {
     if (j.step != ISTEP || j.sweep != ISWEEP || j.sweep == 0) continue;
     any = true;
     const bool going = verdicts[n].fields_going;
+    judging_at_sweep_end = true;
     passed = judge(n, j.ratio, j.net, j.residual, &going).verdict != SweepVerdict::failed && passed;
+    judging_at_sweep_end = false;
   }
   if (!any) return;
   ENUFSW = sweep_ends_step ||
