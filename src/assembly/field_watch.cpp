@@ -471,6 +471,39 @@ const float* stored_slab(int32_t d, int32_t n, int32_t iz, int32_t slab) {
   return F + slab + 1;
 }
 
+// Slab iz of domain d measured (its copies those of slab `copies`): the slab's count of sweeps
+// in a row advanced, and each watched field's values there, `values(n)`, added to the sweep's
+// sums against its copies. Whether the sweep's change was measured (the slab had values of the
+// sweep before).
+template <typename Values>
+bool measure_slab(int32_t d, int32_t copies, Visit& v, const float* material, int32_t cells,
+                  Values values) {
+  const bool in_a_row = v.step == ISTEP && v.sweep == ISWEEP - 1;
+  v.in_a_row = in_a_row ? v.in_a_row + 1 : 1;
+  v.step = ISTEP;
+  v.sweep = ISWEEP;
+  const bool measure = v.in_a_row >= 2, rate = v.in_a_row >= 3;
+  // Spans of SPAN_SWEEPS measured sweeps, the first starting with the step's first measured one.
+  const int32_t span_place = measure ? (v.in_a_row - 2) % SPAN_SWEEPS : -1;
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    if (!watched_variable(n) || M0F[n] <= 0) continue;
+    float* kept = copy_at(d, n, copies, 0, measure);
+    float* moved = copy_at(d, n, copies, 1, measure);
+    float* anchor = copy_at(d, n, copies, 2, span_place > 0);
+    // (Read at every measured sweep: put_back gives every copy back.)
+    float* spanned = copy_at(d, n, copies, 3, measure);
+    if (kept == nullptr || moved == nullptr || anchor == nullptr || spanned == nullptr) continue;
+    const float* phi = values(n);
+    if (phi == nullptr) continue;
+    const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
+    add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_place,
+             material, b.marked ? b.threshold : std::numeric_limits<float>::infinity());
+    put_back(d, n, copies);
+    if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);
+  }
+  return measure;
+}
+
 // A parabolic march holds one slab: its fields are measured at the first visit of the first
 // pass that visits slabs in a sweep, against the visit before.
 void watch_marched_slab(int32_t pass) {
@@ -479,28 +512,10 @@ void watch_marched_slab(int32_t pass) {
   if (pass != watch_pass || d < 1 || d > MAX_DOMAINS || visits[d].empty()) return;
   Visit& v = visits[d][1];
   if (v.step == ISTEP && v.sweep == ISWEEP) return;  // visited in this sweep already
-  const bool in_a_row = v.step == ISTEP && v.sweep == ISWEEP - 1;
-  v.in_a_row = in_a_row ? v.in_a_row + 1 : 1;
-  v.step = ISTEP;
-  v.sweep = ISWEEP;
-  const bool measure = v.in_a_row >= 2, rate = v.in_a_row >= 3;
-  const int32_t span_place = measure ? (v.in_a_row - 2) % SPAN_SWEEPS : -1;
   const float* material =
       IPRPS > 0 && LSTORD(IPRPS) && M0F[IPRPS] > 0 ? F + M0F[IPRPS] + 1 : nullptr;
-  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
-    if (!watched_variable(n) || M0F[n] <= 0) continue;
-    float* kept = copy_at(d, n, 1, 0, measure);
-    float* moved = copy_at(d, n, 1, 1, measure);
-    float* anchor = copy_at(d, n, 1, 2, span_place > 0);
-    float* spanned = copy_at(d, n, 1, 3, measure);
-    if (kept == nullptr || moved == nullptr || anchor == nullptr || spanned == nullptr) continue;
-    const float* phi = F + M0F[n] + 1;
-    const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
-    add_slab(sums[n], phi, kept, moved, anchor, spanned, NXNY, measure, rate, span_place,
-             material, b.marked ? b.threshold : std::numeric_limits<float>::infinity());
-    if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, NXNY);
-  }
-  if (measure) complete_sweep();
+  if (measure_slab(d, 1, v, material, NXNY, [](int32_t n) { return F + M0F[n] + 1; }))
+    complete_sweep();
 }
 
 }  // namespace
@@ -544,29 +559,9 @@ void watch_fields_at_sweep_end() {
       ++slabs;
       Visit& v = visits[d][iz];
       if (v.step != ISTEP || v.sweep == ISWEEP) continue;  // no first values of the step
-      v.in_a_row = v.sweep == ISWEEP - 1 ? v.in_a_row + 1 : 1;
-      v.sweep = ISWEEP;
-      const bool measure = v.in_a_row >= 2, rate = v.in_a_row >= 3;
-      // Spans of SPAN_SWEEPS measured sweeps, the first starting with the step's first sweep.
-      const int32_t span_place = measure ? (v.in_a_row - 2) % SPAN_SWEEPS : -1;
       const float* material = materials ? stored_slab(d, IPRPS, iz, KD1) : nullptr;
-      for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
-        if (!watched_variable(n) || M0F[n] <= 0) continue;
-        float* kept = copy_at(d, n, iz, 0, measure);
-        float* moved = copy_at(d, n, iz, 1, measure);
-        float* anchor = copy_at(d, n, iz, 2, span_place > 0);
-        // (Read at every measured sweep: put_back gives every copy back.)
-        float* spanned = copy_at(d, n, iz, 3, measure);
-        if (kept == nullptr || moved == nullptr || anchor == nullptr || spanned == nullptr) continue;
-        const float* phi = stored_slab(d, n, iz, KDSTAG);
-        if (phi == nullptr) continue;
-        const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
-        add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_place,
-                 material, b.marked ? b.threshold : std::numeric_limits<float>::infinity());
-        put_back(d, n, iz);
-        if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);
-      }
-      if (measure) ++measured;
+      const auto values = [&](int32_t n) { return stored_slab(d, n, iz, KDSTAG); };
+      if (measure_slab(d, iz, v, material, cells, values)) ++measured;
     }
   }
   if (slabs > 0 && measured == slabs) complete_sweep();
