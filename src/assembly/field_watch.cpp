@@ -56,7 +56,8 @@ struct Sums {
   FieldGroups groups;
   // At a span's end: <D_k, D_{k-1}> and <D_{k-1}, D_{k-1}> of its displacement and the last's
   double span_along = 0.0, span_before = 0.0;
-  int32_t span_place = -1;  // the sweep's place in its span (0: it starts it; -1: no span yet)
+  // Measured sweeps since the step's first span began (0: this sweep begins it; -1: none yet).
+  int32_t span_sweeps = -1;
   float low = std::numeric_limits<float>::max(), high = -std::numeric_limits<float>::max();
   bool rate_known = true;  // every slab had a change the visit before
 };
@@ -190,13 +191,17 @@ void put_back(int32_t d, int32_t n, int32_t iz) {
 // Adds one slab's values `phi` (cells values) to the sweep's sums, against the copies `kept`
 // (the values at the last visit), `moved` (the change then) and `anchor` (the values at the
 // span's start), which take this visit's. `measure`: the last visit was the sweep before;
-// `rate`: and the one before that too; `span_place`: the sweep's place in its span (0: it starts
-// it). A cell whose material (where given) reaches `blanked` holds no value of the field (its
+// `rate`: and the one before that too; `span_sweeps`: the measured sweeps since the step's first
+// span began (-1: none yet; a span ends, and the next begins, at each multiple of SPAN_SWEEPS). A cell whose material (where given) reaches `blanked` holds no value of the field (its
 // print is blanked: a solid for a velocity, an empty cell for a temperature) and is left out.
 void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* anchor,
-              float* spanned, int32_t cells, bool measure, bool rate, int32_t span_place,
+              float* spanned, int32_t cells, bool measure, bool rate, int32_t span_sweeps,
               const float* material, float blanked) {
   auto holds_value = [&](int32_t i) { return material == nullptr || material[i] < blanked; };
+  // A span is SPAN_SWEEPS whole sweeps, from the values its first began with to those its last
+  // leaves: a field swinging between two states comes back over it.
+  const bool in_span = span_sweeps > 0;
+  const bool span_ends = in_span && span_sweeps % SPAN_SWEEPS == 0;
   // The group of each cell: the last material met is looked up once.
   float last_material = 0.0f;
   int32_t last_group = -1;
@@ -243,7 +248,7 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     if (holds) {
       const int32_t g = group(i);
       s.groups.change[g] = std::max(s.groups.change[g], std::fabs(d));
-      if (span_place > 0) {
+      if (in_span) {
         const float displaced = std::fabs(phi[i] - anchor[i]);
         s.groups.drift[g] = std::max(s.groups.drift[g], displaced);
       }
@@ -251,7 +256,7 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     moved[i] = d;
     kept[i] = phi[i];
   }
-  if (span_place == SPAN_SWEEPS - 1) {
+  if (span_ends) {
     // The span's displacement against the last span's, which it then replaces.
     double span_along = 0.0, span_before = 0.0;
     for (int32_t i = 0; i < cells; ++i) {
@@ -263,10 +268,10 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     s.span_along += span_along;
     s.span_before += span_before;
   }
-  if (span_place == 0) std::copy(phi, phi + cells, anchor);
+  if (span_sweeps % SPAN_SWEEPS == 0) std::copy(phi, phi + cells, anchor);
   s.change = std::max(s.change, change);
   s.now += now;
-  s.span_place = span_place;
+  s.span_sweeps = span_sweeps;
   if (rate) {
     s.along += along;
     s.before += before;
@@ -381,13 +386,13 @@ void complete_sweep() {
     }
     // The span: its largest change a sweep, and at its end whether the field came back within
     // that and its round-off of where the span began.
-    if (s.span_place == 0)
+    if (s.span_sweeps == 0)
       std::fill(std::begin(m.group_span_change), std::end(m.group_span_change), 0.0f);
-    if (s.span_place > 0) {
+    if (s.span_sweeps > 0) {
       for (int32_t g = 0; g < WATCH_GROUPS; ++g)
         m.group_span_change[g] = std::max(m.group_span_change[g], s.groups.change[g]);
     }
-    if (s.span_place == SPAN_SWEEPS - 1) {
+    if (s.span_sweeps > 0 && s.span_sweeps % SPAN_SWEEPS == 0) {
       // The span taken as one sweep: its displacement is the sum of its sweeps' changes, which
       // the store's rounding of each change does not swamp. Its rate against the last whole
       // span's displacement is known from the step's second span on.
@@ -398,6 +403,7 @@ void complete_sweep() {
                 std::begin(m.span_groups.drift));
       std::copy(std::begin(m.group_span_change), std::end(m.group_span_change),
                 std::begin(m.span_groups.change));
+      std::fill(std::begin(m.group_span_change), std::end(m.group_span_change), 0.0f);
     }
     e.span_known = m.span_known;
     e.span_rate = m.span_rate;
@@ -483,20 +489,21 @@ bool measure_slab(int32_t d, int32_t copies, Visit& v, const float* material, in
   v.step = ISTEP;
   v.sweep = ISWEEP;
   const bool measure = v.in_a_row >= 2, rate = v.in_a_row >= 3;
-  // Spans of SPAN_SWEEPS measured sweeps, the first starting with the step's first measured one.
-  const int32_t span_place = measure ? (v.in_a_row - 2) % SPAN_SWEEPS : -1;
+  // Spans of SPAN_SWEEPS measured sweeps, the first starting from the values the step's first
+  // measured sweep leaves.
+  const int32_t span_sweeps = measure ? v.in_a_row - 2 : -1;
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     if (!watched_variable(n) || M0F[n] <= 0) continue;
     float* kept = copy_at(d, n, copies, 0, measure);
     float* moved = copy_at(d, n, copies, 1, measure);
-    float* anchor = copy_at(d, n, copies, 2, span_place > 0);
+    float* anchor = copy_at(d, n, copies, 2, span_sweeps > 0);
     // (Read at every measured sweep: put_back gives every copy back.)
     float* spanned = copy_at(d, n, copies, 3, measure);
     if (kept == nullptr || moved == nullptr || anchor == nullptr || spanned == nullptr) continue;
     const float* phi = values(n);
     if (phi == nullptr) continue;
     const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
-    add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_place,
+    add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_sweeps,
              material, b.marked ? b.threshold : std::numeric_limits<float>::infinity());
     put_back(d, n, copies);
     if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);

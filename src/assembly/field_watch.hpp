@@ -40,7 +40,10 @@
 // held in the fluid beside it is judged at its own values). The span shows what
 // the factor between two sweeps cannot where the store's rounding of each change swamps it: a
 // slow mode still converging beneath that rounding carries the field away over the span, while a
-// field that wanders comes back.
+// field that wanders comes back. A span is SPAN_SWEEPS whole sweeps, from the values the span
+// before left: a field swinging between two states (lambda -1) comes back over it, where over an
+// odd number of sweeps it would seem to move by a whole swing each span, as if creeping without
+// end.
 //
 // Before the step's first span is whole a field also holds still where it has settled: its change
 // before the last lay beyond its round-off, so that lambda is the iteration's and not the store's

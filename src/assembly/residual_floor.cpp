@@ -289,8 +289,13 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
       const int32_t west = ix > 1 ? i - NY : XCYCLE ? i + wrap : i;
       const float own = std::fabs(v[i] + shift);
       level = std::max(level, own);
-      diagonal += std::fabs(a[i]);
-      auto link = [&](const float* c, int64_t j) { return std::fabs(c[i]) * (std::fabs(v[j] + shift) + own); };
+      // The whole centre coefficient: the store holds the cell's own part, its links' sum apart
+      // (a link to no neighbour joins the cell to itself and adds nothing).
+      double centre = std::fabs(a[i]);
+      auto link = [&](const float* c, int64_t j) {
+        if (j != i) centre += std::fabs(c[i]);
+        return std::fabs(c[i]) * (std::fabs(v[j] + shift) + own);
+      };
       float s = 0.0f;
       if (an != nullptr) s += link(an, north);
       if (as != nullptr) s += link(as, iy > 1 ? i - 1 : i);
@@ -298,6 +303,7 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
       if (aw != nullptr) s += link(aw, west);
       if (ah != nullptr) s += link(ah, int64_t{i} + NFM);
       if (al != nullptr) s += link(al, int64_t{i} - NFM);
+      diagonal += centre;
       if (area != nullptr) {
         moving += s;
         int64_t j = i;

@@ -48,8 +48,9 @@ void add_slab_terms(int32_t n, float magnitudes, TermKind kind = TermKind::CellO
 // Adds the slab's term magnitudes of variable n to its sweep total; `first` starts the total
 // afresh (the first slab of the first domain).
 void record_slab_terms(int32_t n, bool first);
-// The centre coefficients of variable n's counted cells on the slab, summed for the sweep: what a
-// cell's residual moves its value by is that residual over its coefficient.
+// The centre coefficients of variable n's counted cells on the slab, each whole (the cell's own
+// part and its links), summed for the sweep: what a cell's residual moves its value by is that
+// residual over its coefficient.
 void add_slab_diagonal(int32_t n, float diagonal);
 // The level variable n carries on the slab (the largest |phi + shift|): kept for the sweep.
 void add_slab_level(int32_t n, float level);

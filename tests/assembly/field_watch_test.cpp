@@ -152,6 +152,14 @@ TEST_F(FieldWatch, TellsAFieldAtItsAnswerFromOneStillOnItsWay) {
          return off(c, fast + std::floor(20.0 * std::pow(0.99, k) + 0.37 * c));
        },
        34, false, true},
+      // A field that converged slowly for 200 sweeps and then swings between two states a spacing
+      // apart: over the last half of the step its changes still fall, so that it does not
+      // wander; a whole span, of an even number of sweeps, brings it back.
+      {"converged slowly, then swinging by a spacing",
+       [](int32_t k, int32_t c) {
+         return k <= 200 ? off(c, 1.0e5 * std::pow(0.95, k)) : off(c, k % 2);
+       },
+       260, true, false},
       // A field read back rounded to seven digits reaches its solution's rounding in a sweep.
       {"read rounded, then at its answer",
        [](int32_t k, int32_t c) { return k == 1 ? off(c, 2.0 * rounding(1, c)) : base(c); }, 3,
