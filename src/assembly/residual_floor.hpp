@@ -18,7 +18,8 @@
 // The floor is summed over the slabs of each sweep (the iterations the residual ratio counts)
 // and is complete at the variable's last slab of the last domain; until then the sweep test reads
 // the floor of the sweep before. 0 means "not measured": a method whose residual is formed
-// elsewhere (a parabolic march, the collocated method) keeps the reference as given.
+// elsewhere (a parabolic march, the collocated method) keeps the reference as given, unless it
+// measures the floor of its own equations (the collocated body-fitted method: set_floor).
 #pragma once
 
 #include <bit>

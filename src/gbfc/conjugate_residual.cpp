@@ -6,8 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "control/storage_requests.hpp"
+#include "gbfc/block_loops.hpp"
 #include "gbfc/diffusion_fluxes.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "gbfc/link_copies.hpp"
@@ -15,6 +17,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "solvers/solver_prints.hpp"
@@ -160,6 +163,49 @@ void initial_field(const SolveCall& c) {
   link_copy(c.phi);
 }
 
+// The round-off floor of the variable's residual: the store's epsilon times the magnitudes of the
+// link terms a_nb (|phi_nb| + |phi_P|) of its free cells, with the field's values (the solution is
+// an increment from them), as the floors of the slab equations are measured (residual_floor.hpp).
+// A residual sum within it is as near its answer as single precision holds. The pressure's
+// residual is its cells' mass imbalance, whose terms are face flows, not links: it is left
+// unmeasured (0), as is a variable without a stored field.
+float link_term_floor(const SolveCall& c) {
+  const GbfsLinearSystem& s = gbls;
+  if (c.n <= stdvar::P1 || c.n > MAX_NPHI || IPHUN[c.n] <= 0) return 0.0f;
+  const float* phi = F + IPHUN[c.n];
+  const float* ap = slab::store(s.K3AP);
+  const float* a[7] = {nullptr};
+  for (int32_t k = 1; k <= 6; ++k) a[k] = s.coefficient(k) ? slab::store(s.coefficient(k)) : nullptr;
+  const float fixed = 0.99f * FIXVAL;
+  double sum = 0.0;
+  for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
+    const auto& e = gbbl.extent;
+    for (int32_t iz = gbbl.solution[FACE_L][b]; iz <= gbbl.solution[FACE_H][b]; ++iz) {
+      const bool cyclic = x_cyclic_slab(iz);
+      for (int32_t ix = gbbl.solution[FACE_W][b]; ix <= gbbl.solution[FACE_E][b]; ++ix) {
+        for (int32_t iy = gbbl.solution[FACE_S][b]; iy <= gbbl.solution[FACE_N][b]; ++iy) {
+          const int32_t K = gbfs_k(ix, iy, iz), KP = gbfs_kp(ix, iy, iz);
+          if (ap[K] > fixed) continue;
+          const float own = std::fabs(phi[KP]);
+          // The neighbours BFRES links the cell to, at their places in the field's store.
+          auto link = [&](int32_t face, bool exists, int32_t offset) {
+            if (a[face] != nullptr && exists)
+              sum += std::fabs(a[face][K]) * (std::fabs(phi[KP + offset]) + own);
+          };
+          link(FACE_N, iy < e[FACE_N][b], 1);
+          link(FACE_S, iy > e[FACE_S][b], -1);
+          const bool ein = ix < e[FACE_E][b], win = ix > e[FACE_W][b];
+          link(FACE_E, ein || cyclic, ein ? NY : (1 - ix) * NY);
+          link(FACE_W, win || cyclic, win ? -NY : (NX - ix) * NY);
+          link(FACE_H, iz < e[FACE_H][b], NFM);
+          link(FACE_L, iz > e[FACE_L][b], -NFM);
+        }
+      }
+    }
+  }
+  return FIELD_STORE_EPSILON * static_cast<float>(sum);
+}
+
 // Step 9: the residual ratio reported to the main loop, from the residual of the initial field
 // (BFRES done) summed over the cells not held. The held cells already carry their corrections
 // there, so their pull on the free cells counts: a field driven by held cells alone, which linear
@@ -182,7 +228,11 @@ void start_ratio(const SolveCall& c) {
   float ratio = sum / (TINY + RESREF[c.n]);
   // The sweep test judges the ratio as measured; the entry is raised so that the pressure and
   // the Cartesian components are solved in every sweep.
-  if (c.n > 0) note_method_ratio(c.n, ratio);
+  if (c.n > 0) {
+    const float floor = link_term_floor(c);
+    if (floor > 0.0f) set_floor(c.n, floor);
+    note_method_ratio(c.n, ratio);
+  }
   if (ratio < 1.0f && (c.n == 1 || c.n == 12 || c.n == 13 || cartesian_velocity(c.n)))
     ratio = 1.1f;
   if (ISWEEP == FSWEEP && ratio <= 1.0f) ratio = 1.1f;

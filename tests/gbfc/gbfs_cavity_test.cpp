@@ -17,6 +17,7 @@
 #include "support/case_result.hpp"
 #include "support/cavity_tables.hpp"
 #include "support/run_solver.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -120,6 +121,24 @@ TEST(GbfsCavity, PlainSquareMeetsTheTables) {
   file.run(1).set("LSWEEP", 600);
   const CaseResult fine = run_case(file, bfc_cavity_files(64, 0.0), 300);
   EXPECT_LT(Centrelines(fine, 64, square(64)).deviation(), 0.02);
+}
+
+// The method measures the round-off floors of its own equations (the links' terms). The 64 x 64
+// cavity ends its first run with every ratio below 1 (sweep 1309), its residuals then jittering
+// about their references; picked up by a second run of its file, its fields holding still, it ends
+// at its third sweep to the precision of the field store, where without floors it waited for a
+// sweep whose ratios all dipped below 1 (33 sweeps).
+TEST(GbfsCavity, AConvergedRunPickedUpEndsByItsThirdSweep) {
+  if (kSanitizedBuild) GTEST_SKIP() << "run in the plain build";
+  BrxdatFile file = gbfs_cavity(64);
+  BrxdatRun again = file.run(1);
+  file.add_run(again).set("PICKUP", true);
+  const CaseResult r = run_case(file, bfc_cavity_files(64, 0.0), 300);
+  std::vector<std::string> endings;
+  for (const std::string& line : ending_lines(r.print_out))
+    if (!line.starts_with("Largest")) endings.push_back(line);
+  ASSERT_EQ(endings.size(), 2u) << r.print_out;
+  EXPECT_EQ(endings[1], "Converged in      3 sweeps to the precision of the field store");
 }
 
 // Turned by 30 degrees about the origin with the lid moving along its turned line, the grid
