@@ -56,6 +56,9 @@ struct Sums {
   FieldGroups groups;
   // At a span's end: <D_k, D_{k-1}> and <D_{k-1}, D_{k-1}> of its displacement and the last's
   double span_along = 0.0, span_before = 0.0;
+  // and the sum of s_i^2 D_{k-1,i}^2, s_i the rounding a cell's displacement may carry (the
+  // spacing at its value, or the equation's round-off where that is more)
+  double span_noise = 0.0;
   // Measured sweeps since the step's first span began (0: this sweep begins it; -1: none yet).
   int32_t span_sweeps = -1;
   float low = std::numeric_limits<float>::max(), high = -std::numeric_limits<float>::max();
@@ -80,6 +83,7 @@ struct Motion {
   // The factor between the last whole span's displacement and the one before.
   float span_rate = 0.0f;
   bool span_rate_known = false;
+  float span_rate_low = 0.0f, span_rate_high = 0.0f;  // its bounds (span_rate_known only)
   // The last whole span's displacement and largest change a sweep, per group.
   FieldGroups span_groups;
   // Settled (FieldEstimate), and how far the field's changes have taken it since, per group.
@@ -196,7 +200,7 @@ void put_back(int32_t d, int32_t n, int32_t iz) {
 // print is blanked: a solid for a velocity, an empty cell for a temperature) and is left out.
 void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* anchor,
               float* spanned, int32_t cells, bool measure, bool rate, int32_t span_sweeps,
-              const float* material, float blanked) {
+              const float* material, float blanked, float equation_noise) {
   auto holds_value = [&](int32_t i) { return material == nullptr || material[i] < blanked; };
   // A span is SPAN_SWEEPS whole sweeps, from the values its first began with to those its last
   // leaves: a field swinging between two states comes back over it.
@@ -258,15 +262,19 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
   }
   if (span_ends) {
     // The span's displacement against the last span's, which it then replaces.
-    double span_along = 0.0, span_before = 0.0;
+    double span_along = 0.0, span_before = 0.0, span_noise = 0.0;
     for (int32_t i = 0; i < cells; ++i) {
       const float displaced = holds_value(i) ? phi[i] - anchor[i] : 0.0f;
+      const double before = static_cast<double>(spanned[i]) * spanned[i];
+      const double rounding = std::max(store_spacing(phi[i]), equation_noise);
       span_along += static_cast<double>(displaced) * spanned[i];
-      span_before += static_cast<double>(spanned[i]) * spanned[i];
+      span_before += before;
+      span_noise += rounding * rounding * before;
       spanned[i] = displaced;
     }
     s.span_along += span_along;
     s.span_before += span_before;
+    s.span_noise += span_noise;
   }
   if (span_sweeps % SPAN_SWEEPS == 0) std::copy(phi, phi + cells, anchor);
   s.change = std::max(s.change, change);
@@ -398,6 +406,15 @@ void complete_sweep() {
       // span's displacement is known from the step's second span on.
       m.span_rate_known = m.span_known && s.span_before > 0.0;
       m.span_rate = m.span_rate_known ? static_cast<float>(s.span_along / s.span_before) : 0.0f;
+      if (m.span_rate_known) {
+        // As a sweep's rate (above), with each cell's own rounding: a displacement of a dozen
+        // spacings in a few cells tells its rate only roughly, one of thousands of spacings, or
+        // spread over many cells, closely.
+        const double spread = (1.0 + std::fabs(m.span_rate)) * std::sqrt(3.0) *
+                              std::sqrt(s.span_noise) / s.span_before;
+        m.span_rate_low = static_cast<float>(m.span_rate - spread);
+        m.span_rate_high = static_cast<float>(m.span_rate + spread);
+      }
       m.span_known = true;
       std::copy(std::begin(s.groups.drift), std::end(s.groups.drift),
                 std::begin(m.span_groups.drift));
@@ -408,6 +425,8 @@ void complete_sweep() {
     e.span_known = m.span_known;
     e.span_rate = m.span_rate;
     e.span_rate_known = m.span_rate_known;
+    e.span_rate_low = m.span_rate_low;
+    e.span_rate_high = m.span_rate_high;
     e.groups = s.groups;
     e.span_groups = m.span_groups;
     estimates[n] = e;
@@ -504,7 +523,8 @@ bool measure_slab(int32_t d, int32_t copies, Visit& v, const float* material, in
     if (phi == nullptr) continue;
     const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
     add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_sweeps,
-             material, b.marked ? b.threshold : std::numeric_limits<float>::infinity());
+             material, b.marked ? b.threshold : std::numeric_limits<float>::infinity(),
+             equation_round_off(n));
     put_back(d, n, copies);
     if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);
   }
@@ -611,6 +631,19 @@ float group_round_off(int32_t n, const FieldEstimate& e, int32_t g) {
   return std::max(round_off_at(group_largest(n, e, g)), equation_round_off(n));
 }
 
+// What a field whose last span displaced it by `drift` has still to move at any rate within its
+// spans' bounds: the displacement itself before a rate is known, or where the bounds reach beyond
+// both -1 and 1 (the displacements lie within the rounding they carry, and tell no pattern: the
+// span brought the field back within them); none to be told (infinite) where only the upper bound
+// reaches 1 (a creep of that factor need not end).
+float span_remaining(float drift, const FieldEstimate& e) {
+  if (drift == 0.0f || !e.span_rate_known) return drift;
+  if (!(e.span_rate_low > -1.0f) && !(e.span_rate_high < 1.0f)) return drift;
+  if (!(e.span_rate_high < 1.0f)) return std::numeric_limits<float>::infinity();
+  return drift * std::max(std::fabs(e.span_rate_low) / (1.0f - e.span_rate_low),
+                          std::fabs(e.span_rate_high) / (1.0f - e.span_rate_high));
+}
+
 }  // namespace
 
 float field_round_off(int32_t n) {
@@ -671,7 +704,7 @@ bool field_still(int32_t n) {
     if (drift > e->span_groups.change[g] + round_off) return false;
     if (e->wandering) continue;
     if (remaining_change(e->groups.change[g], e->rate, e->rate_known) > round_off ||
-        remaining_change(drift, e->span_rate, e->span_rate_known) > round_off)
+        span_remaining(drift, *e) > round_off)
       return false;
   }
   return true;

@@ -22,7 +22,9 @@
 // two changes, and by its last two spans' displacements, the span taken as one sweep: a field
 // creeping by less than a spacing a sweep moves only some of its cells each sweep, which the
 // factor between two sweeps misreads, while a span adds its sweeps' moves up; the step's first
-// span, without a rate, leaves its displacement to go) or it wanders
+// span, without a rate, leaves its displacement to go; the factor between two spans is taken at
+// its bounds, the rounding of each cell's displacement allowed for, so that a few spacings a span
+// in a few cells tell a creep only roughly) or it wanders
 // about its answer (over the last half of the step's sweeps its changes reversed their direction
 // at least as much as they kept it, the sum of <delta_k, delta_{k-1}> at most 0, and their size
 // did not fall: as the store's rounding, carried through the solution of its equation, moves it;
@@ -115,6 +117,9 @@ struct FieldEstimate {
   float settled_moved[WATCH_GROUPS] = {};
   float span_rate = 0.0f;       // the factor between the last two spans' displacements
   bool span_rate_known = false;
+  // Its bounds where the store's rounding of the two displacements is allowed for, each cell's at
+  // its own values (span_rate_known only).
+  float span_rate_low = 0.0f, span_rate_high = 0.0f;
   FieldGroups groups;           // the sweep's, per group of cells
   FieldGroups span_groups;      // the last whole span's (largest: unused)
   float largest = 0.0f;         // the largest magnitude of a value

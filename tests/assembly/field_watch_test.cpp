@@ -190,6 +190,25 @@ TEST_F(FieldWatch, ASmallChangeIsNoStillnessWhenTheChangesKeepTheirDirection) {
   EXPECT_GT(e->remaining, 10.0f * e->change);
 }
 
+// Five cells of small values creep towards their answer by a fraction of their own spacing a
+// sweep, slowing by 0.5 % a sweep, beside cells about 1 that hold still: each span moves them by a
+// handful of their spacings, whose rounding leaves the factor between two spans anywhere from about
+// 0.8 to 1.1. Up to sweep 520 the field has still to move by more than its round-off (at 520 some
+// 1.1 times it); read from its two spans alone, a factor from the low end would call it still
+// (from sweep 470 on, 1.5 times its round-off to go), its bounds do not.
+TEST_F(FieldWatch, ACreepOfAFewSpacingsASpanIsNoStillnessWhateverItsSpansRate) {
+  const float small = 0.0625f, spacing = store_spacing(small);
+  auto creeping = [&](int32_t k, int32_t c) {
+    if (c % 7 != 3) return base(c);
+    return small + spacing * static_cast<float>(std::floor(1000.0 * (1.0 - std::pow(0.995, k)) +
+                                                           0.37 * c));
+  };
+  for (int32_t k = 1; k <= 520; ++k) {
+    sweep(k, [&](int32_t c) { return creeping(k, c); });
+    if (k >= 200) ASSERT_FALSE(field_still(kVariable)) << "sweep " << k - 1;
+  }
+}
+
 // Where a material field is stored, each material's cells are judged against the round-off of
 // their own values: a field held at a level of 1E5 in the cells of one material does not hide
 // the cells of another, about 1E-3, still halving their distance to their answer each sweep.

@@ -111,7 +111,7 @@ const ExampleCase kExamples[] = {
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
      0x965dacad8c93b8f9ull, 0x28c2a6666f021604ull, nullptr, false, "P"},
     {"h2_air_duct", [] { return h2_air_duct(); },
-     0x6cd2fca558118604ull, 0xbf00f12b416b17f1ull, nullptr, false, "P"},
+     0xe2609cb8191e3a45ull, 0xb7c037366887204eull, nullptr, false, "P"},
     {"plate_drop", [] { return plate_drop(); },
      0xc4801f309c75bc6full, 0x7e15dc5c7a8dd9e2ull},
     {"thin_plate", [] { return thin_plate(); },
