@@ -10,6 +10,7 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/run_solver.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -97,8 +98,10 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
 
 // The window is open with the graphics of the run-time monitor (VDUNAM of PREFIX) and Pause is
 // off, but nobody can look at this build's window: the run ends at once after its last sweep,
-// without the pause that would let the picture be seen. RESULT is closed after the last sweep,
-// so its time is the last sweep's end.
+// without the pause that would let the picture be seen (its end menu waits for the user).
+// RESULT is closed after the last sweep, so its time is the last sweep's end. Under the
+// sanitizers the leak scan at the program's exit takes some 0.1 s of its own, more on a busy
+// machine.
 TEST(ProgramRun, RunEndsWithoutAPauseAfterItsLastSweep) {
   CaseDirectory dir;
   BrxdatFile file;
@@ -110,7 +113,8 @@ TEST(ProgramRun, RunEndsWithoutAPauseAfterItsLastSweep) {
   const auto ended = std::filesystem::file_time_type::clock::now();
   ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
   const auto last_sweep = std::filesystem::last_write_time(dir.path("result"));
-  EXPECT_LT(std::chrono::duration<double>(ended - last_sweep).count(), 0.2);
+  const double bound = kSanitizedBuild ? 1.0 : 0.2;
+  EXPECT_LT(std::chrono::duration<double>(ended - last_sweep).count(), bound);
 }
 
 TEST(ProgramRun, ThreeRunsSkipTheRunWithoutDataAndStopAtTheDimensionReport) {
