@@ -196,14 +196,16 @@ void put_back(int32_t d, int32_t n, int32_t iz) {
 // (the values at the last visit), `moved` (the change then) and `anchor` (the values at the
 // span's start), which take this visit's. `measure`: the last visit was the sweep before;
 // `rate`: and the one before that too; `span_sweeps`: the measured sweeps since the step's first
-// span began (-1: none yet; a span ends, and the next begins, at each multiple of SPAN_SWEEPS). A cell whose material (where given) reaches `blanked` holds no value of the field (its
-// print is blanked: a solid for a velocity, an empty cell for a temperature) and is left out.
+// span began (-1: none yet; a span ends, and the next begins, at each multiple of SPAN_SWEEPS);
+// `equation_noise`: the equation's round-off, the least rounding a displacement carries. A cell
+// whose material (where given) reaches `blanked` holds no value of the field (its print is
+// blanked: a solid for a velocity, an empty cell for a temperature) and is left out.
 void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* anchor,
               float* spanned, int32_t cells, bool measure, bool rate, int32_t span_sweeps,
               const float* material, float blanked, float equation_noise) {
   auto holds_value = [&](int32_t i) { return material == nullptr || material[i] < blanked; };
-  // A span is SPAN_SWEEPS whole sweeps, from the values its first began with to those its last
-  // leaves: a field swinging between two states comes back over it.
+  // A span is SPAN_SWEEPS whole sweeps, from the values the span before left to those its last
+  // sweep leaves: a field swinging between two states comes back over it.
   const bool in_span = span_sweeps > 0;
   const bool span_ends = in_span && span_sweeps % SPAN_SWEEPS == 0;
   // The group of each cell: the last material met is looked up once.

@@ -175,7 +175,8 @@ float link_term_floor(const SolveCall& c) {
   const float* phi = F + IPHUN[c.n];
   const float* ap = slab::store(s.K3AP);
   const float* a[7] = {nullptr};
-  for (int32_t k = 1; k <= 6; ++k) a[k] = s.coefficient(k) ? slab::store(s.coefficient(k)) : nullptr;
+  for (int32_t k = 1; k <= 6; ++k)
+    a[k] = s.coefficient(k) ? slab::store(s.coefficient(k)) : nullptr;
   const float fixed = 0.99f * FIXVAL;
   double sum = 0.0;
   for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
