@@ -309,14 +309,19 @@ void add_material_ranges(const float* p, const float* material, int32_t cells) {
 
 float group_round_off(int32_t n, const FieldEstimate& e, int32_t g);
 
+// The largest |r| / (1 - r), the changes still to come per change now, at a rate r between `low`
+// and `high` (high below 1).
+float largest_remaining_factor(float low, float high) {
+  return std::max(std::fabs(low) / (1.0f - low), std::fabs(high) / (1.0f - high));
+}
+
 // The largest change still to come of a field whose last change is `change`, at any rate within
 // the estimate's bounds (infinite where they reach 1 or -1: the changes need not shrink).
 float bounded_remaining(float change, const FieldEstimate& e) {
   if (change == 0.0f) return 0.0f;
   if (!e.rate_known || !(e.rate_low > -1.0f && e.rate_high < 1.0f))
     return std::numeric_limits<float>::infinity();
-  return change * std::max(std::fabs(e.rate_low) / (1.0f - e.rate_low),
-                           std::fabs(e.rate_high) / (1.0f - e.rate_high));
+  return change * largest_remaining_factor(e.rate_low, e.rate_high);
 }
 
 // Whether variable n has settled in this sweep, once every field's estimate is this sweep's (a
@@ -642,8 +647,7 @@ float span_remaining(float drift, const FieldEstimate& e) {
   if (drift == 0.0f || !e.span_rate_known) return drift;
   if (!(e.span_rate_low > -1.0f) && !(e.span_rate_high < 1.0f)) return drift;
   if (!(e.span_rate_high < 1.0f)) return std::numeric_limits<float>::infinity();
-  return drift * std::max(std::fabs(e.span_rate_low) / (1.0f - e.span_rate_low),
-                          std::fabs(e.span_rate_high) / (1.0f - e.span_rate_high));
+  return drift * largest_remaining_factor(e.span_rate_low, e.span_rate_high);
 }
 
 }  // namespace
