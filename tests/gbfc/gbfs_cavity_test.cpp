@@ -15,6 +15,7 @@
 #include "support/body_fitted_cases.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/laminar_cases.hpp"
 #include "support/cavity_tables.hpp"
 #include "support/run_solver.hpp"
 #include "support/timing.hpp"
@@ -139,6 +140,30 @@ TEST(GbfsCavity, AConvergedRunPickedUpEndsByItsThirdSweep) {
     if (!line.starts_with("Largest")) endings.push_back(line);
   ASSERT_EQ(endings.size(), 2u) << r.print_out;
   EXPECT_EQ(endings[1], "Converged in      3 sweeps to the precision of the field store");
+}
+
+// The floors it measures are its run's own: the 32 x 32 cavity followed in one file by the
+// staggered 16 x 16 lid cavity ends each run as it does alone (a body-fitted run after one that
+// is not is refused, naming the order), and so does the cavity run twice from its initial fields.
+TEST(GbfsCavity, EachRunOfAFileWithAnotherMethodEndsAsItDoesAlone) {
+  auto endings = [](const CaseResult& r) {
+    std::vector<std::string> lines;
+    for (const std::string& line : ending_lines(r.print_out))
+      if (!line.starts_with("Largest")) lines.push_back(line);
+    return lines;
+  };
+  const CaseFiles files = bfc_cavity_files(32, 0.0);
+  const std::vector<std::string> gbfs = endings(run_case(gbfs_cavity(32), files));
+  const std::vector<std::string> staggered = endings(run_case(lid_cavity(16), files));
+  ASSERT_EQ(gbfs.size(), 1u);
+  ASSERT_EQ(staggered.size(), 1u);
+  BrxdatFile gbfs_first = gbfs_cavity(32);
+  gbfs_first.add_run(lid_cavity(16).run(1));
+  EXPECT_EQ(endings(run_case(gbfs_first, files)),
+            (std::vector<std::string>{gbfs[0], staggered[0]}));
+  BrxdatFile twice = gbfs_cavity(32);
+  twice.add_run(gbfs_cavity(32).run(1));
+  EXPECT_EQ(endings(run_case(twice, files)), (std::vector<std::string>{gbfs[0], gbfs[0]}));
 }
 
 // Turned by 30 degrees about the origin with the lid moving along its turned line, the grid
