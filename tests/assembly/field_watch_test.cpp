@@ -160,6 +160,16 @@ TEST_F(FieldWatch, TellsAFieldAtItsAnswerFromOneStillOnItsWay) {
          return k <= 200 ? off(c, 1.0e5 * std::pow(0.95, k)) : off(c, k % 2);
        },
        260, true, false},
+      // The same field where only one cell goes on being re-rounded, by up to two spacings in a
+      // pattern of five sweeps: its spans' displacements, a spacing or two in that cell, lie
+      // within the rounding they carry and tell no factor; the span brought it back within them.
+      {"converged slowly, then one cell re-rounded",
+       [](int32_t k, int32_t c) {
+         constexpr double pattern[5] = {0.0, 1.0, 0.0, 2.0, 1.0};
+         return k <= 200 ? off(c, 1.0e5 * std::pow(0.95, k))
+                         : off(c, c == 5 ? pattern[k % 5] : 0.0);
+       },
+       237, true, false},
       // A field read back rounded to seven digits reaches its solution's rounding in a sweep.
       {"read rounded, then at its answer",
        [](int32_t k, int32_t c) { return k == 1 ? off(c, 2.0 * rounding(1, c)) : base(c); }, 3,
