@@ -104,9 +104,15 @@ void add_link_terms(int32_t n) {
   PressureTerms force;
   if (velocity) {
     // A pressure that holds still wandering about its answer moves the force by its change a
-    // sweep.
+    // sweep: the rounding its equation carries into it, where that equation's residual lies
+    // within its own floor. Beyond that floor the pressure swings by what the iteration couples
+    // into it (an embedded grid's exchange), which the velocities' residuals must show, not take
+    // into their floors.
     const FieldEstimate* p = field_estimate(stdvar::P1);
-    const float wander = p != nullptr && field_still(stdvar::P1) ? p->change : 0.0f;
+    const VariableVerdict* pressure = latest_verdict(stdvar::P1);
+    const bool rounding = pressure != nullptr && pressure->within_floor;
+    const float wander =
+        p != nullptr && rounding && field_still(stdvar::P1) ? p->change : 0.0f;
     force = {staggered_area, L0F(stdvar::P1), NDIR, wander};
   }
   const int32_t d = velocity && ONEPHS && KDVL > 0 ? KDVL : 0;

@@ -167,8 +167,8 @@ void clear_residual_floors();
 struct PressureTerms {
   int32_t area = 0, p = 0, ndir = 0;
   // How far the pressure wanders a sweep about its answer where that is more than the store's
-  // spacing (the solution of its equation carries the velocities' rounding into it): the force's
-  // round-off then. 0: by the spacing alone.
+  // spacing and its residual lies within its floor (the solution of its equation carries the
+  // velocities' rounding into it): the force's round-off then. 0: by the spacing alone.
   float wander = 0.0f;
 };
 struct SlabTerms {

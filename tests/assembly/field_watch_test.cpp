@@ -215,7 +215,9 @@ TEST_F(FieldWatch, ACreepOfAFewSpacingsASpanIsNoStillnessWhateverItsSpansRate) {
   };
   for (int32_t k = 1; k <= 520; ++k) {
     sweep(k, [&](int32_t c) { return creeping(k, c); });
-    if (k >= 200) ASSERT_FALSE(field_still(kVariable)) << "sweep " << k - 1;
+    if (k >= 200) {
+      ASSERT_FALSE(field_still(kVariable)) << "sweep " << k - 1;
+    }
   }
 }
 

@@ -143,6 +143,13 @@ void check_couette_unwarned(const CaseResult& r) {
   EXPECT_EQ(r.print_out.find("holds a level"), std::string::npos);
 }
 
+BrxdatFile coarse_fast_cavity() {
+  BrxdatFile f = lid_cavity_amg(kCavity, 1000.0);
+  f.run(1).set("RESFAC", 1.0e-2);
+  limited_scheme_velocities(f.run(1), kCavity, kCavity, 1, 6);
+  return f;
+}
+
 bool all_zero(const CaseResult& r, const char* field) {
   for (const float v : r.fields.at(field))
     if (v != 0.0f) return false;
@@ -197,6 +204,21 @@ TEST(EndingsFromFields, EachCaseEndsAsItsFieldsSay) {
        "Converged in", check_couette_unwarned},
       {"Couette-Poiseuille across z, coupled", [] { return couette_poiseuille(true, true); },
        "Converged in", check_couette_unwarned},
+      // The whole coupled correction overshoots sweep after sweep on a grid this coarse for Re
+      // 1000: the pressure swings by what the iteration couples into it, its residual far
+      // beyond its floor, and the velocities' residuals stay above their references. Taking that
+      // swing for the rounding of their pressure force lifted their floors some twentyfold, and
+      // the run ended "to the precision of the field store".
+      {"the cavity at Re 1000 on 16 x 16, coupled, the whole correction", coarse_fast_cavity,
+       "Not converged in",
+       [](const CaseResult& r) {
+         EXPECT_TRUE(first_ending(r).ends_with("the residuals stopped changing"));
+         const auto rules = decided_by(r.print_out);
+         for (const char* v : {"U1", "V1"}) {
+           ASSERT_TRUE(rules.contains(v)) << r.print_out;
+           EXPECT_NE(rules.at(v).find("stopped changing"), std::string::npos) << v;
+         }
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,37 @@ TEST(FgemCavity, EmbeddedGridFollowsTheFinerCavity) {
   // The flows are not trivially zero: some 0.06 U L turns across each interface.
   EXPECT_GT(std::fabs(west_faces), 0.01);
   EXPECT_GT(std::fabs(south_faces), 0.01);
+}
+
+// The velocities are judged against the round-off of their own equations. The pressure swings in
+// the embedded grid by some 9E-4 a sweep, its residual four times its floor and below its own
+// reference: that swing is the grids' exchange, not the store's rounding, and lifts no velocity's
+// floor. Taken as the rounding of their pressure force it lifted U1's and V1's round-off to 4E-4,
+// and the run ended "to the precision of the field store" at a sweep the pressure's swing paused,
+// V1 still swinging by 2E-4.
+TEST(FgemCavity, ASwingingPressureLiftsNoVelocityFloor) {
+  CaseDirectory dir;
+  dir.write_brxdat(fgem_cavity());
+  write_case_files(dir, fgem_cavity_files());
+  const SolverRun run = run_solver(dir, 120);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  const std::string printed = dir.read_file("result");
+  const size_t table = printed.rfind("  variable  round-off  decided by");
+  ASSERT_NE(table, std::string::npos);
+  std::istringstream rows(printed.substr(printed.find('\n', table) + 1));
+  int velocities = 0;
+  for (std::string line; std::getline(rows, line) && line.size() > 24;) {
+    std::istringstream row(line);
+    std::string name;
+    float round_off = 0.0f;
+    row >> name >> round_off;
+    if (name != "U1" && name != "V1") continue;
+    ++velocities;
+    // Four of the store's spacings at the lid speed, 1 m/s, or a few more: the equation's own.
+    EXPECT_LT(round_off, 1.0e-6f) << line;
+    EXPECT_EQ(line.find("within its round-off floor"), std::string::npos) << line;
+  }
+  EXPECT_EQ(velocities, 2);
 }
 
 }  // namespace
