@@ -433,9 +433,11 @@ void sweep_convergence() {
 // velocities are only as still as their equations hold them). Measured for one phase, whose
 // residual is its volume imbalance (its mass imbalance with DENPCO); with two phases the ratio is
 // R1's plus R2's, each judged against its own floor; the collocated method and a parabolic march
-// form theirs otherwise.
+// form theirs otherwise. The collocated body-fitted method measures the floor when it solves the
+// pressure, beside the ratio it reports: the test here judges that ratio, so the floor stays.
 void pressure_correction_floor() {
-  if (!(ONEPHS && !GCV && !CCM && !PARAB) || !verdict_bookkeeping()) {
+  if (GCV && verdict_bookkeeping()) return;
+  if (!(ONEPHS && !CCM && !PARAB) || !verdict_bookkeeping()) {
     set_floor(stdvar::P1, 0.0f);
     return;
   }

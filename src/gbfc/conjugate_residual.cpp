@@ -11,6 +11,7 @@
 #include "control/storage_requests.hpp"
 #include "gbfc/block_loops.hpp"
 #include "gbfc/diffusion_fluxes.hpp"
+#include "gbfc/face_fluxes.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "gbfc/link_copies.hpp"
 #include "gbfc/linear_solver.hpp"
@@ -18,6 +19,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "solvers/solver_prints.hpp"
@@ -163,48 +165,107 @@ void initial_field(const SolveCall& c) {
   link_copy(c.phi);
 }
 
-// The round-off floor of the variable's residual: the store's epsilon times the magnitudes of the
-// link terms a_nb (|phi_nb| + |phi_P|) of its free cells, with the field's values (the solution is
-// an increment from them), as the floors of the slab equations are measured (residual_floor.hpp).
-// A residual sum within it is as near its answer as single precision holds. The pressure's
-// residual is its cells' mass imbalance, whose terms are face flows, not links: it is left
-// unmeasured (0), as is a variable without a stored field.
-float link_term_floor(const SolveCall& c) {
-  const GbfsLinearSystem& s = gbls;
-  if (c.n <= stdvar::P1 || c.n > MAX_NPHI || IPHUN[c.n] <= 0) return 0.0f;
-  const float* phi = F + IPHUN[c.n];
-  const float* ap = slab::store(s.K3AP);
-  const float* a[7] = {nullptr};
-  for (int32_t k = 1; k <= 6; ++k)
-    a[k] = s.coefficient(k) ? slab::store(s.coefficient(k)) : nullptr;
+// A free cell of a block's solution extents (AP not the fixed-value mark) and the neighbours
+// BFRES links it to.
+struct FreeCell {
+  int32_t K = 0, KP = 0;
+  bool has[7] = {};            // a neighbour across face 1 N .. 6 L
+  int32_t east = 0, west = 0;  // columns to the east and west ones (across a cyclic face, the
+                               // row's other end)
+  // The neighbour across `face` in a store whose slabs lie `slab` words apart (NXNYST in the K
+  // form, NFM in the field's own).
+  int32_t offset(int32_t face, int32_t slab) const {
+    switch (face) {
+      case FACE_N: return 1;
+      case FACE_S: return -1;
+      case FACE_E: return east * NY;
+      case FACE_W: return west * NY;
+      case FACE_H: return slab;
+      default: return -slab;
+    }
+  }
+};
+
+// The sum of what term(cell, sum) adds over the free cells, in double: it adds up as many terms
+// as the grid has faces, and the total must not lose the small ones to the large.
+template <class Term>
+float free_cell_sum(Term term) {
+  const float* ap = slab::store(gbls.K3AP);
   const float fixed = 0.99f * FIXVAL;
   double sum = 0.0;
+  FreeCell p;
   for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
     const auto& e = gbbl.extent;
     for (int32_t iz = gbbl.solution[FACE_L][b]; iz <= gbbl.solution[FACE_H][b]; ++iz) {
       const bool cyclic = x_cyclic_slab(iz);
+      p.has[FACE_H] = iz < e[FACE_H][b];
+      p.has[FACE_L] = iz > e[FACE_L][b];
       for (int32_t ix = gbbl.solution[FACE_W][b]; ix <= gbbl.solution[FACE_E][b]; ++ix) {
+        const bool ein = ix < e[FACE_E][b], win = ix > e[FACE_W][b];
+        p.has[FACE_E] = ein || cyclic;
+        p.has[FACE_W] = win || cyclic;
+        p.east = ein ? 1 : 1 - ix;
+        p.west = win ? -1 : NX - ix;
         for (int32_t iy = gbbl.solution[FACE_S][b]; iy <= gbbl.solution[FACE_N][b]; ++iy) {
-          const int32_t K = gbfs_k(ix, iy, iz), KP = gbfs_kp(ix, iy, iz);
-          if (ap[K] > fixed) continue;
-          const float own = std::fabs(phi[KP]);
-          // The neighbours BFRES links the cell to, at their places in the field's store.
-          auto link = [&](int32_t face, bool exists, int32_t offset) {
-            if (a[face] != nullptr && exists)
-              sum += std::fabs(a[face][K]) * (std::fabs(phi[KP + offset]) + own);
-          };
-          link(FACE_N, iy < e[FACE_N][b], 1);
-          link(FACE_S, iy > e[FACE_S][b], -1);
-          const bool ein = ix < e[FACE_E][b], win = ix > e[FACE_W][b];
-          link(FACE_E, ein || cyclic, ein ? NY : (1 - ix) * NY);
-          link(FACE_W, win || cyclic, win ? -NY : (NX - ix) * NY);
-          link(FACE_H, iz < e[FACE_H][b], NFM);
-          link(FACE_L, iz > e[FACE_L][b], -NFM);
+          p.K = gbfs_k(ix, iy, iz), p.KP = gbfs_kp(ix, iy, iz);
+          if (ap[p.K] > fixed) continue;
+          p.has[FACE_N] = iy < e[FACE_N][b];
+          p.has[FACE_S] = iy > e[FACE_S][b];
+          term(p, sum);
         }
       }
     }
   }
-  return FIELD_STORE_EPSILON * static_cast<float>(sum);
+  return static_cast<float>(sum);
+}
+
+// The round-off floor of the variable's residual: the store's epsilon times the magnitudes of the
+// link terms a_nb (|phi_nb| + |phi_P|) of its free cells, with the field's values (the solution is
+// an increment from them), as the floors of the slab equations are measured (residual_floor.hpp).
+// A residual sum within it is as near its answer as single precision holds. 0 (unmeasured) for a
+// variable without a stored field, and for the pressure, whose residual has other terms.
+float link_term_floor(const SolveCall& c) {
+  const GbfsLinearSystem& s = gbls;
+  if (c.n <= stdvar::P1 || c.n > MAX_NPHI || IPHUN[c.n] <= 0) return 0.0f;
+  const float* phi = F + IPHUN[c.n];
+  const float* a[7] = {nullptr};
+  for (int32_t k = 1; k <= 6; ++k)
+    a[k] = s.coefficient(k) ? slab::store(s.coefficient(k)) : nullptr;
+  return FIELD_STORE_EPSILON * free_cell_sum([&](const FreeCell& p, double& sum) {
+    const float own = std::fabs(phi[p.KP]);
+    for (int32_t face : {FACE_N, FACE_S, FACE_E, FACE_W, FACE_H, FACE_L})
+      if (a[face] != nullptr && p.has[face])
+        sum += std::fabs(a[face][p.K]) * (std::fabs(phi[p.KP + p.offset(face, NFM)]) + own);
+  });
+}
+
+// The round-off floor of the pressure's residual. The correction starts from 0, so its residual
+// is each cell's mass imbalance, whose terms are the flows through the cell's faces, not links:
+// epsilon times their magnitudes, each face counted from each side it bounds, from the stores the
+// method keeps them in (its own faces' at the cell, the others' at the neighbour). Where the
+// continuity divides the imbalance by the cell's density (a volume flow), so are the flows. 0
+// (unmeasured) where the method keeps no face flows.
+float mass_imbalance_floor() {
+  const float* flow[7] = {nullptr};
+  bool any = false;
+  for (int32_t face : {FACE_N, FACE_E, FACE_H}) {
+    const int32_t l = gbpt.mass_flux[face];
+    flow[face] = l ? slab::store(l) : nullptr;
+    any = any || l;
+  }
+  if (!any) return 0.0f;
+  const bool volume = !GALA && !EQUVEL && !RH1ONE && !DENPCO;
+  return FIELD_STORE_EPSILON * free_cell_sum([&](const FreeCell& p, double& sum) {
+    double flows = 0.0;
+    for (int32_t face : {FACE_N, FACE_E, FACE_H}) {
+      if (flow[face] == nullptr) continue;
+      flows += std::fabs(flow[face][p.K]);
+      // The opposite face (S, W, L), held at the neighbour as its own.
+      const int32_t back = face + 1;
+      if (p.has[back]) flows += std::fabs(flow[face][p.K + p.offset(back, NXNYST)]);
+    }
+    sum += volume ? flows / (TINY + cell_density(p.K, p.KP)) : flows;
+  });
 }
 
 // Step 9: the residual ratio reported to the main loop, from the residual of the initial field
@@ -230,7 +291,7 @@ void start_ratio(const SolveCall& c) {
   // The sweep test judges the ratio as measured; the entry is raised so that the pressure and
   // the Cartesian components are solved in every sweep.
   if (c.n > 0) {
-    const float floor = link_term_floor(c);
+    const float floor = c.n == stdvar::P1 ? mass_imbalance_floor() : link_term_floor(c);
     if (floor > 0.0f) set_floor(c.n, floor);
     note_method_ratio(c.n, ratio);
   }

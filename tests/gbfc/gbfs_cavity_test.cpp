@@ -142,6 +142,24 @@ TEST(GbfsCavity, AConvergedRunPickedUpEndsByItsThirdSweep) {
   EXPECT_EQ(endings[1], "Converged in      3 sweeps to the precision of the field store");
 }
 
+// References far below the round-off floors (RESFAC 1E-10 on 32 x 32) are raised to them, the
+// pressure's too: its residual is its cells' mass imbalance, whose floor is that of the face flows
+// each cell sums. The run ends to the precision of the field store (measured at sweep 578), where
+// the pressure judged against its own reference held it until its residuals stopped changing
+// (sweep 737, P1's ratio 2.2E+03).
+TEST(GbfsCavity, ReferencesBelowTheFloorsEndToTheFieldStorePrecision) {
+  BrxdatFile file = gbfs_cavity(32);
+  file.run(1).set("RESFAC", 1.0e-10);
+  const CaseResult r = run_case(file, bfc_cavity_files(32, 0.0));
+  const std::vector<std::string> endings = ending_lines(r.print_out);
+  ASSERT_FALSE(endings.empty()) << r.print_out;
+  EXPECT_TRUE(endings[0].starts_with("Converged in") &&
+              endings[0].ends_with("sweeps to the precision of the field store"))
+      << endings[0];
+  expect_lines_in_order(r.print_out,
+                        {"resref raised to the round-off floor of the field store for P1"});
+}
+
 // The floors it measures are its run's own: the 32 x 32 cavity followed in one file by the
 // staggered 16 x 16 lid cavity ends each run as it does alone (a body-fitted run after one that
 // is not is refused, naming the order), and so does the cavity run twice from its initial fields.
