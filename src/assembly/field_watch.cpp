@@ -89,6 +89,15 @@ struct Motion {
   // Settled (FieldEstimate), and how far the field's changes have taken it since, per group.
   bool settled = false;
   float settled_moved[WATCH_GROUPS] = {};
+  // Its spans count from the slabs' measured sweep `span_origin` (0: the step's first span), and
+  // start again from the values of sweep `restart_sweep` - 1 (restart_spans).
+  int32_t span_origin = 0, restart_sweep = 0;
+  bool span_ended = false;       // a span ended in this sweep
+  // A span has been whole since the step began, or since its spans last started again.
+  bool span_whole = false;
+  // A whole span of this step showed it creeping beneath its rounding: its sweeps each moved it
+  // by no more than its round-off, and the span had more than that to go.
+  bool crept = false;
 };
 
 // Whether the changes' size has been falling over the last half of the step's sweeps (the window
@@ -111,6 +120,12 @@ bool changes_falling(const Motion& m) {
 }
 
 Motion motions[MAX_NPHI + 1];
+// The sweeps of the fields' span now running in this step, each of which moved some field beyond
+// its round-off (-1: one moved none).
+struct SpanRestarts {
+  int32_t step = 0, beyond = 0;
+};
+SpanRestarts span_restarts;
 
 // Each slab's visits, per domain: the step and sweep of its last measured visit, and how many
 // sweeps of this step in a row it has been visited (1: values kept; 2: a change too).
@@ -124,8 +139,8 @@ int32_t measured_step = 0, measured_sweep = 0;  // the sweep at whose end fields
 MaterialRange material_ranges[LEVEL_MATERIALS];
 int32_t material_count = 0;
 const PerRun per_run{
-    group_materials, group_count, sums, estimates, motions, visits, watch_pass, measured_step,
-    measured_sweep, material_ranges, material_count};
+    group_materials, group_count, sums, estimates, motions, span_restarts, visits, watch_pass,
+    measured_step, measured_sweep, material_ranges, material_count};
 
 bool watched_variable(int32_t n) { return n >= 1 && n <= NPHI && LSOLVD(n) && LSTORD(n); }
 
@@ -202,7 +217,7 @@ void put_back(int32_t d, int32_t n, int32_t iz) {
 // blanked: a solid for a velocity, an empty cell for a temperature) and is left out.
 void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* anchor,
               float* spanned, int32_t cells, bool measure, bool rate, int32_t span_sweeps,
-              const float* material, float blanked, float equation_noise) {
+              bool restart, const float* material, float blanked, float equation_noise) {
   auto holds_value = [&](int32_t i) { return material == nullptr || material[i] < blanked; };
   // A span is SPAN_SWEEPS whole sweeps, from the values the span before left to those its last
   // sweep leaves: a field swinging between two states comes back over it.
@@ -240,6 +255,8 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     s.rate_known = false;
     return;
   }
+  // A span starting again where the field settled: from the values the sweep before left.
+  if (restart) std::copy(kept, kept + cells, anchor);
   double along = 0.0, before = 0.0, now = 0.0;
   int32_t counted = 0;
   float change = 0.0f;
@@ -308,6 +325,7 @@ void add_material_ranges(const float* p, const float* material, int32_t cells) {
 }
 
 float group_round_off(int32_t n, const FieldEstimate& e, int32_t g);
+float span_remaining(float drift, const FieldEstimate& e);
 
 // The largest |r| / (1 - r), the changes still to come per change now, at a rate r between `low`
 // and `high` (high below 1).
@@ -350,6 +368,63 @@ void settle(int32_t n) {
   std::copy(std::begin(m.settled_moved), std::end(m.settled_moved), std::begin(e.settled_moved));
 }
 
+// Whether the fields' spans start again from the values this sweep leaves, once every field's
+// estimate is this sweep's: past the step's first whole span, and past the first since they last
+// started again, where every field's change a sweep has come within its round-off in every
+// group of cells after every sweep of the span now running moved some field beyond that. The
+// iteration's own convergence, which the sweeps showed, has ended there; the span that held it
+// would see it as a drift. From there each field is judged as at a step's start until its next
+// span is whole. The fields' spans start together, so that they end together: a field's spans
+// judge it still at some of their ends, and fields whose spans ended apart would hold still
+// together only where those ends meet. Not where a whole span of the step has shown a field
+// creeping beneath its rounding (by the span's own rule it had more than its round-off to go
+// where by its last two sweeps it had not): a slow mode that the store's rounding of each sweep's
+// change hides is the spans' to judge.
+void restart_spans() {
+  bool measured = true, beyond = false, whole = true, crept = false;
+  int32_t span_sweeps = -1;
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    if (!watched_variable(n)) continue;
+    const FieldEstimate& e = estimates[n];
+    Motion& m = motions[n];
+    if (e.step != ISTEP || e.sweep != ISWEEP || m.step != ISTEP) {
+      measured = false;
+      continue;
+    }
+    for (int32_t g = 0; g < WATCH_GROUPS; ++g) {
+      const float round_off = group_round_off(n, e, g);
+      if (e.groups.change[g] > round_off) beyond = true;
+      if (!m.span_ended || m.crept) continue;
+      const float drift = e.span_groups.drift[g], change = e.span_groups.change[g];
+      m.crept = remaining_change(e.groups.change[g], e.rate, e.rate_known) <= round_off &&
+                (drift > change + round_off || span_remaining(drift, e) > round_off);
+    }
+    whole = whole && m.span_whole;
+    crept = crept || m.crept;
+    span_sweeps = sums[n].span_sweeps;
+  }
+  if (!measured || span_sweeps < 0) return;
+  if (span_restarts.step != ISTEP) span_restarts = SpanRestarts{ISTEP, 0};
+  int32_t& since = span_restarts.beyond;
+  const bool came_within = !beyond && since > 0;
+  if (!beyond) {
+    since = -1;
+  } else if (since >= 0) {
+    ++since;
+  }
+  if (span_sweeps % SPAN_SWEEPS == 0) since = 0;
+  if (!came_within || !whole || crept) return;
+  since = 0;
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    if (!watched_variable(n)) continue;
+    Motion& m = motions[n];
+    m.span_whole = m.span_known = m.span_rate_known = false;
+    m.span_origin += sums[n].span_sweeps;
+    m.restart_sweep = ISWEEP + 1;
+    std::fill(std::begin(m.group_span_change), std::end(m.group_span_change), 0.0f);
+  }
+}
+
 // The sweep's measurement is whole: each variable's estimate from its sums.
 void complete_sweep() {
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
@@ -387,6 +462,7 @@ void complete_sweep() {
       m = Motion{};
       m.step = ISTEP;
     }
+    m.span_ended = false;
     if (e.rate_known || s.before == 0.0) {
       const double t = m.record.entries();
       const double y = std::log(std::max({std::sqrt(s.now), 1.0e-3 * store_spacing(e.largest),
@@ -422,7 +498,7 @@ void complete_sweep() {
         m.span_rate_low = static_cast<float>(m.span_rate - spread);
         m.span_rate_high = static_cast<float>(m.span_rate + spread);
       }
-      m.span_known = true;
+      m.span_known = m.span_ended = m.span_whole = true;
       std::copy(std::begin(s.groups.drift), std::end(s.groups.drift),
                 std::begin(m.span_groups.drift));
       std::copy(std::begin(m.group_span_change), std::end(m.group_span_change),
@@ -440,6 +516,7 @@ void complete_sweep() {
   }
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
     if (watched_variable(n)) settle(n);
+  restart_spans();
 }
 
 bool estimate_of_this_step(const FieldEstimate& e) { return e.step == ISTEP && e.sweep != 0; }
@@ -460,6 +537,7 @@ void start_field_watch() {
   for (Sums& s : sums) s = Sums{};
   for (FieldEstimate& e : estimates) e = FieldEstimate{};
   for (Motion& m : motions) m = Motion{};
+  span_restarts = SpanRestarts{};
   group_count = 1;
   for (int32_t d = 0; d <= MAX_DOMAINS; ++d) visits[d].clear();
   for (int32_t d = 1; d <= NUMDMN && d <= MAX_DOMAINS; ++d) {
@@ -520,16 +598,21 @@ bool measure_slab(int32_t d, int32_t copies, Visit& v, const float* material, in
   const int32_t span_sweeps = measure ? v.in_a_row - 2 : -1;
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     if (!watched_variable(n) || M0F[n] <= 0) continue;
+    // The field's own spans: from where it last settled, past its step's first span.
+    const Motion& m = motions[n];
+    const bool this_step = m.step == ISTEP;
+    const bool restart = measure && this_step && m.restart_sweep == ISWEEP;
+    const int32_t own_span = span_sweeps >= 0 && this_step ? span_sweeps - m.span_origin : span_sweeps;
     float* kept = copy_at(d, n, copies, 0, measure);
     float* moved = copy_at(d, n, copies, 1, measure);
-    float* anchor = copy_at(d, n, copies, 2, span_sweeps > 0);
+    float* anchor = copy_at(d, n, copies, 2, own_span > 0);
     // (Read at every measured sweep: put_back gives every copy back.)
     float* spanned = copy_at(d, n, copies, 3, measure);
     if (kept == nullptr || moved == nullptr || anchor == nullptr || spanned == nullptr) continue;
     const float* phi = values(n);
     if (phi == nullptr) continue;
     const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
-    add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_sweeps,
+    add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, own_span, restart,
              material, b.marked ? b.threshold : std::numeric_limits<float>::infinity(),
              equation_round_off(n));
     put_back(d, n, copies);

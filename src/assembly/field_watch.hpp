@@ -47,6 +47,15 @@
 // odd number of sweeps it would seem to move by a whole swing each span, as if creeping without
 // end.
 //
+// The fields' spans start again, together, from the values of a sweep in which every field's change
+// came within its round-off after every sweep of the span then running moved some field beyond it,
+// once a span has been whole since the step began or they last started again: the convergence the
+// sweeps showed has ended there, and the span that held it would judge it a drift, so that a
+// field would wait for the span after. Not where a whole span of the step has shown a field
+// creeping beneath its rounding (its spans gave it more than its round-off to go where its last
+// two sweeps did not): that is the spans' to judge. What follows of a step's first span holds of
+// the first after they start again.
+//
 // Before the step's first span is whole a field also holds still where it has settled: its change
 // before the last lay beyond its round-off, so that lambda is the iteration's and not the store's
 // rounding, known within (1 + |lambda|) sqrt(3) noise / |delta_{k-1}| (a change is off the

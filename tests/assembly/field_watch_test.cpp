@@ -170,6 +170,13 @@ TEST_F(FieldWatch, TellsAFieldAtItsAnswerFromOneStillOnItsWay) {
                          : off(c, c == 5 ? pattern[k % 5] : 0.0);
        },
        237, true, false},
+      // Converging by halves from ten million spacings off, re-rounded by a spacing about its
+      // answer: its changes come within its round-off at its 23rd sweep, in the middle of a
+      // span whose displacement is its convergence. Its spans start again there, so that it
+      // holds still from its 24th, not from the end of the span after, its 38th.
+      {"converged by halves past its first span, then re-rounded",
+       [](int32_t k, int32_t c) { return off(c, std::ldexp(1.0e7, -k) + rounding(k, c)); }, 30,
+       true, false},
       // A field read back rounded to seven digits reaches its solution's rounding in a sweep.
       {"read rounded, then at its answer",
        [](int32_t k, int32_t c) { return k == 1 ? off(c, 2.0 * rounding(1, c)) : base(c); }, 3,

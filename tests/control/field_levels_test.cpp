@@ -209,7 +209,9 @@ TEST(FieldLevels, ATransientSlabAtALevelClaimsConvergenceOnlyWithItsFieldRight) 
     const int claimed = steps_converged(endings);
     EXPECT_EQ(steps_converged(ending_lines(mirrored.print_out)), claimed)
         << testing::PrintToString(ending_lines(mirrored.print_out));
-    if (level == 0.0f) EXPECT_EQ(claimed, 10) << testing::PrintToString(endings);
+    if (level == 0.0f) {
+      EXPECT_EQ(claimed, 10) << testing::PrintToString(endings);
+    }
     if (!claimed) continue;
     const double spacing = level > 0.0f ? std::ldexp(1.0, std::ilogb(level) - 23) : 0.0;
     const double within = std::max(1.0e-3 * range, spacing);

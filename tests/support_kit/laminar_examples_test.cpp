@@ -143,7 +143,7 @@ const ExampleCase kExamples[] = {
     {"electrolytic_column", [] { return electrolytic_column(); },
      0x5aa1089f32d9ad35ull, 0x8d66b41f9273e565ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
-     0x73dbf2cc63e43f4bull, 0x85fdd5106853e8c7ull, fan_duct_files, false, "P"},
+     0x07473c94f344b837ull, 0xeefad1d029c44556ull, fan_duct_files, false, "P"},
     {"coal_devolatilisation", coal_devolatilisation,
      0x9ee39a71887884eaull, 0xa7df7efe7d4b7398ull},
     {"atmospheric_inlet", atmospheric_inlet, 0x9c7cc28d2db6581eull, 0x9aa32222699fd9c9ull},
@@ -168,7 +168,7 @@ const ExampleCase kExamples[] = {
     {"condenser_bundle", condenser_bundle,
      0x3b71337c31f0c61bull, 0xd186c0b71a019a03ull, nullptr, true, "E"},
     {"fgem_conduction", fgem_conduction,
-     0x14ff4ad1651ce010ull, 0x5279230d5e5a730eull, fgem_conduction_files, false, "P"},
+     0xf7626fca0a01e1fdull, 0x5ba6f7fb3d76e25cull, fgem_conduction_files, false, "P"},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
      0xbf7fa4e89a8c189bull, 0xd5d20df7032a3ad9ull, [] { return multiblock_conduction_files(); }},
     // The summed residuals of the second-order convection stall above the fixed references, which
