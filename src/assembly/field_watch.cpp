@@ -61,6 +61,7 @@ struct Sums {
   double span_noise = 0.0;
   // Measured sweeps since the step's first span began (0: this sweep begins it; -1: none yet).
   int32_t span_sweeps = -1;
+  int32_t slab_sweeps = -1;  // the same, counted by the slabs' visits, whatever the field's restarts
   float low = std::numeric_limits<float>::max(), high = -std::numeric_limits<float>::max();
   bool rate_known = true;  // every slab had a change the visit before
 };
@@ -89,8 +90,9 @@ struct Motion {
   // Settled (FieldEstimate), and how far the field's changes have taken it since, per group.
   bool settled = false;
   float settled_moved[WATCH_GROUPS] = {};
-  // Its spans count from the slabs' measured sweep `span_origin` (0: the step's first span), and
-  // start again from the values of sweep `restart_sweep` - 1 (restart_spans).
+  // Its spans count from the slabs' measured sweep `span_origin` (0: the step's first span; a
+  // count of the slabs' below it, a march's next slab, counts from 0), and start again from the
+  // values of sweep `restart_sweep` - 1 (restart_spans).
   int32_t span_origin = 0, restart_sweep = 0;
   bool span_ended = false;       // a span ended in this sweep
   // A span has been whole since the step began, or since its spans last started again.
@@ -419,7 +421,7 @@ void restart_spans() {
     if (!watched_variable(n)) continue;
     Motion& m = motions[n];
     m.span_whole = m.span_known = m.span_rate_known = false;
-    m.span_origin += sums[n].span_sweeps;
+    m.span_origin = sums[n].slab_sweeps;
     m.restart_sweep = ISWEEP + 1;
     std::fill(std::begin(m.group_span_change), std::end(m.group_span_change), 0.0f);
   }
@@ -598,11 +600,11 @@ bool measure_slab(int32_t d, int32_t copies, Visit& v, const float* material, in
   const int32_t span_sweeps = measure ? v.in_a_row - 2 : -1;
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     if (!watched_variable(n) || M0F[n] <= 0) continue;
-    // The field's own spans: from where it last settled, past its step's first span.
+    // The field's own spans: from where they last started again (restart_spans).
     const Motion& m = motions[n];
-    const bool this_step = m.step == ISTEP;
-    const bool restart = measure && this_step && m.restart_sweep == ISWEEP;
-    const int32_t own_span = span_sweeps >= 0 && this_step ? span_sweeps - m.span_origin : span_sweeps;
+    const bool from_origin = m.step == ISTEP && span_sweeps >= m.span_origin;
+    const int32_t own_span = from_origin ? span_sweeps - m.span_origin : span_sweeps;
+    const bool restart = measure && from_origin && own_span == 1 && m.restart_sweep == ISWEEP;
     float* kept = copy_at(d, n, copies, 0, measure);
     float* moved = copy_at(d, n, copies, 1, measure);
     float* anchor = copy_at(d, n, copies, 2, own_span > 0);
@@ -615,6 +617,7 @@ bool measure_slab(int32_t d, int32_t copies, Visit& v, const float* material, in
     add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, own_span, restart,
              material, b.marked ? b.threshold : std::numeric_limits<float>::infinity(),
              equation_round_off(n));
+    sums[n].slab_sweeps = span_sweeps;
     put_back(d, n, copies);
     if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);
   }
