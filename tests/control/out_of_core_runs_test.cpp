@@ -299,7 +299,10 @@ TEST(OutOfCoreRuns, AKilledRunLeavesNoScratchFile) {
   };
   const SolverRun run = run_solver(dir, options);
   EXPECT_EQ(run.exit_status, 128 + SIGKILL) << run.out;
-  EXPECT_EQ(nameless_open, 2);  // the variables' slabs and the d(vel)/dp coefficients
+  // The variables' slabs and the d(vel)/dp coefficients, and the field watch's copies once the
+  // solution has begun (the run may get that far before the kill).
+  EXPECT_GE(nameless_open, 2);
+  EXPECT_LE(nameless_open, 3);
   EXPECT_TRUE(seen.empty());
   EXPECT_TRUE(files_in(tmp).empty());
 }
