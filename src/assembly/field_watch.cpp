@@ -97,8 +97,8 @@ struct Motion {
   bool span_ended = false;       // a span ended in this sweep
   // A span has been whole since the step began, or since its spans last started again.
   bool span_whole = false;
-  // A whole span of this step showed it creeping beneath its rounding: its sweeps each moved it
-  // by no more than its round-off, and the span had more than that to go.
+  // A whole span of this step showed it creeping beneath its rounding: by the span's own rule it
+  // had more than its round-off to go where by its last two sweeps it had not (restart_spans).
   bool crept = false;
 };
 
@@ -257,7 +257,7 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     s.rate_known = false;
     return;
   }
-  // A span starting again where the field settled: from the values the sweep before left.
+  // A span starting again (restart_spans): from the values the sweep before left.
   if (restart) std::copy(kept, kept + cells, anchor);
   double along = 0.0, before = 0.0, now = 0.0;
   int32_t counted = 0;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,21 +40,6 @@ double largest_ratio(const CaseResult& r) {
     if (at != std::string::npos) return std::stod(line.substr(at + 21));
   }
   return HUGE_VAL;
-}
-
-// The rule that decided each variable, from the last table's lines after "decided by".
-std::map<std::string, std::string> decided_by(const std::string& print_out) {
-  std::map<std::string, std::string> rules;
-  const size_t at = print_out.rfind("  variable  round-off  decided by");
-  if (at == std::string::npos) return rules;
-  std::istringstream lines(print_out.substr(print_out.find('\n', at) + 1));
-  for (std::string line; std::getline(lines, line) && line.size() > 24;) {
-    std::istringstream row(line);
-    std::string name;
-    row >> name;
-    rules[name] = line.substr(22);
-  }
-  return rules;
 }
 
 // The lid cavity on 16 x 16 cells.
@@ -169,9 +153,9 @@ TEST(EndingsFromFields, EachCaseEndsAsItsFieldsSay) {
          const std::string named = named_variable(r);
          EXPECT_TRUE(named == "U1" || named == "V1") << named;
          EXPECT_TRUE(all_zero(r, "U1"));
-         const auto rules = decided_by(r.print_out);
+         const auto rules = last_decisions(r.print_out);
          ASSERT_TRUE(rules.contains("U1")) << r.print_out;
-         EXPECT_EQ(rules.at("U1"), "stopped changing");
+         EXPECT_EQ(rules.at("U1").rule, "stopped changing");
        }},
       {"still fluid, every reference 0", still_fluid, "Stopped in",
        [](const CaseResult& r) {
@@ -213,10 +197,10 @@ TEST(EndingsFromFields, EachCaseEndsAsItsFieldsSay) {
        "Not converged in",
        [](const CaseResult& r) {
          EXPECT_TRUE(first_ending(r).ends_with("the residuals stopped changing"));
-         const auto rules = decided_by(r.print_out);
+         const auto rules = last_decisions(r.print_out);
          for (const char* v : {"U1", "V1"}) {
            ASSERT_TRUE(rules.contains(v)) << r.print_out;
-           EXPECT_NE(rules.at(v).find("stopped changing"), std::string::npos) << v;
+           EXPECT_NE(rules.at(v).rule.find("stopped changing"), std::string::npos) << v;
          }
        }},
   };

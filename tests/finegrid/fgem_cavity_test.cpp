@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,23 +132,14 @@ TEST(FgemCavity, ASwingingPressureLiftsNoVelocityFloor) {
   write_case_files(dir, fgem_cavity_files());
   const SolverRun run = run_solver(dir, 120);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
-  const std::string printed = dir.read_file("result");
-  const size_t table = printed.rfind("  variable  round-off  decided by");
-  ASSERT_NE(table, std::string::npos);
-  std::istringstream rows(printed.substr(printed.find('\n', table) + 1));
-  int velocities = 0;
-  for (std::string line; std::getline(rows, line) && line.size() > 24;) {
-    std::istringstream row(line);
-    std::string name;
-    float round_off = 0.0f;
-    row >> name >> round_off;
-    if (name != "U1" && name != "V1") continue;
-    ++velocities;
+  const std::map<std::string, DecisionRow> rows = last_decisions(dir.read_file("result"));
+  for (const char* v : {"U1", "V1"}) {
+    ASSERT_TRUE(rows.contains(v)) << v;
     // Four of the store's spacings at the lid speed, 1 m/s, or a few more: the equation's own.
-    EXPECT_LT(round_off, 1.0e-6f) << line;
-    EXPECT_EQ(line.find("within its round-off floor"), std::string::npos) << line;
+    EXPECT_LT(rows.at(v).round_off, 1.0e-6) << v;
+    EXPECT_EQ(rows.at(v).rule.find("within its round-off floor"), std::string::npos)
+        << v << ": " << rows.at(v).rule;
   }
-  EXPECT_EQ(velocities, 2);
 }
 
 }  // namespace

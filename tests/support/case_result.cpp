@@ -88,6 +88,22 @@ std::map<std::string, double> last_residual_ratios(const std::string& print_out)
   return ratios;
 }
 
+std::map<std::string, DecisionRow> last_decisions(const std::string& print_out) {
+  std::map<std::string, DecisionRow> rows;
+  const size_t at = print_out.rfind("  variable  round-off  decided by");
+  if (at == std::string::npos) return rows;
+  std::istringstream lines(print_out.substr(print_out.find('\n', at) + 1));
+  for (std::string line; std::getline(lines, line) && line.size() > 24;) {
+    std::istringstream row(line);
+    std::string name;
+    DecisionRow r;
+    row >> name >> r.round_off;
+    r.rule = line.substr(22);
+    rows[name] = r;
+  }
+  return rows;
+}
+
 size_t convergence_notices(const std::string& print_out) {
   const std::string notice = "sweeping terminated before lsweep";
   size_t count = 0;

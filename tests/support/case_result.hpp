@@ -51,6 +51,14 @@ struct ResidualRow {
 std::map<std::string, ResidualRow> last_residual_table(const std::string& print_out);
 std::map<std::string, double> last_residual_ratios(const std::string& print_out);
 
+// The rows of the last table of round-offs and the rules that decided each variable ("variable
+// round-off decided by"), by variable name (empty when there is none).
+struct DecisionRow {
+  double round_off = 0.0;
+  std::string rule;
+};
+std::map<std::string, DecisionRow> last_decisions(const std::string& print_out);
+
 // How often a printed output says "sweeping terminated before lsweep": once for every printed
 // end of sweeps that came before LSWEEP (a steady run's convergence, or a transient step's).
 size_t convergence_notices(const std::string& print_out);
