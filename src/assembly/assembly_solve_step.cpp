@@ -87,9 +87,8 @@ void residual_reference(int32_t n) {
 bool phase_fraction(int32_t n) { return n >= stdvar::R1 && n <= stdvar::RS; }
 
 // Whether this run measures the round-off floor of a residual from the slabs the solve step
-// sees: not a parabolic march, whose residuals are each slab's own, nor the multi-block and
-// collocated methods, which form their residuals from equations of their own (the multi-block
-// method measures its floors there).
+// sees: not a parabolic march, whose residuals are each slab's own, nor the collocated methods,
+// which form their residuals from equations of their own and measure their floors there.
 bool floor_from_slabs() { return !PARAB && !CCM && !GCV && verdict_bookkeeping(); }
 
 // The slab's terms of variable n's residual beyond those its stages added: the links, and a
@@ -133,7 +132,8 @@ void complete_sweep_floor(int32_t n) {
   if (phase_fraction(n)) {
     // Each of the phase's flows enters the mass imbalances of the two cells it joins.
     const bool phase = n == stdvar::R1 || n == stdvar::R2;
-    set_floor(n, phase ? 2.0f * FIELD_STORE_EPSILON * phase_mass_flow[n == stdvar::R1 ? 1 : 2] : 0.0f);
+    const int32_t k = n == stdvar::R1 ? 1 : 2;
+    set_floor(n, phase ? FIELD_STORE_EPSILON * (2.0f * phase_mass_flow[k] + phase_storage_mass[k]) : 0.0f);
   } else {
     complete_floor(n);
   }
@@ -217,9 +217,13 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
   float& net = net_ratio[std::clamp(n, 0, MAX_NPHI)];
   float& raw = raw_residual[std::clamp(n, 0, MAX_NPHI)];
   const float unknown = std::numeric_limits<float>::quiet_NaN();
+  // The collocated method's entry is its own solution's ratio, or a stand-in that has it solved
+  // at a run's first sweep: not a residual the slabs measured, which a verdict may restate.
+  bool method_entry = false;
   if (NUMDMN == 1 && !GCV && !(LCUTCL && OBJPRS)) {
     if (ITHY == LITHYD && !PARAB) {
       if (CCM) {
+        method_entry = true;
         if (ISWEEP == 1) ratio = CCM_FIRST_RATIO;
         SUMABS = unconverged();
         raw = unknown;
@@ -262,7 +266,7 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
   if (method != nullptr) {
     judge_sweep(n, method->ratio, unknown, false, unknown);
   } else {
-    judge_sweep(n, solved_table(L0TTRS, n), velocity ? unknown : net, true, raw);
+    judge_sweep(n, solved_table(L0TTRS, n), velocity ? unknown : net, !method_entry, raw);
   }
 }
 

@@ -432,16 +432,19 @@ void sweep_convergence() {
 // velocities' residuals within their round-off move it by (a still fluid has no flows, but its
 // velocities are only as still as their equations hold them). Measured for one phase, whose
 // residual is its volume imbalance (its mass imbalance with DENPCO); with two phases the ratio is
-// R1's plus R2's, each judged against its own floor; the collocated method and a parabolic march
-// form theirs otherwise. The collocated body-fitted method measures the floor when it solves the
-// pressure, beside the ratio it reports: the test here judges that ratio, so the floor stays.
+// R1's plus R2's, each judged against its own floor; a parabolic march forms its residual
+// otherwise. The collocated method sums its cells' imbalances from the same face flows, and at a
+// block link from the link's: the flows of the slabs bound all but those. The collocated
+// body-fitted method measures the floor when it solves the pressure, beside the ratio it reports:
+// the test here judges that ratio, so the floor stays.
 void pressure_correction_floor() {
   if (GCV && verdict_bookkeeping()) return;
-  if (!(ONEPHS && !CCM && !PARAB) || !verdict_bookkeeping()) {
+  if (!(ONEPHS && !PARAB) || !verdict_bookkeeping()) {
     set_floor(stdvar::P1, 0.0f);
     return;
   }
-  complete_pressure_correction_floor(phase_correction_flow[1], phase_boundary_flow[1]);
+  complete_pressure_correction_floor(phase_correction_flow[1], phase_storage_correction[1],
+                                     phase_boundary_flow[1]);
 }
 
 // The seed 1000 TINY that step 9 puts into AP keeps the pressure correction of a closed domain
@@ -653,6 +656,7 @@ void FLUX(int32_t ngoto, int32_t mphi) {
       if (mphi != stdvar::RS) {
         const int32_t k = second ? 2 : 1;
         phase_mass_flow[k] = phase_correction_flow[k] = phase_boundary_flow[k] = 0.0f;
+        phase_storage_mass[k] = phase_storage_correction[k] = 0.0f;
         phase_patch_mass_flow[k] = phase_pressure_patch_resolution[k] = 0.0f;
         phase_pressure_patch_level[k] = 0.0f;
       }

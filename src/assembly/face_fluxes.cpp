@@ -135,15 +135,23 @@ void time_direction(int32_t ngoto, int32_t mphi, bool notvar) {
       // units of its pressure correction's residual (a volume but where the flows are kept as mass).
       const bool volume = !(p.unit_density || DENPCO) && p.rho > 0;
       const float* rho = volume ? F + p.rho : nullptr;
-      double stored = 0.0;
+      double stored = 0.0, terms = 0.0;
       for (int32_t i = 1; i <= NXNY; ++i) {
         const float d = fi[i] - fo[i];
+        const float both = std::fabs(fi[i]) + std::fabs(fo[i]);
+        terms += ngoto == 2 && volume ? both / (TINY + rho[i]) : both;
         if (std::fabs(d) > 1.0E-6f * std::fabs(fi[i])) {
           su[i] = su[i] + d;
           stored += volume ? std::fabs(d) / (TINY + rho[i]) : std::fabs(d);
         }
       }
       if (ngoto == 2 && ITHY == LITHYD) phase_boundary_flow[p.first ? 1 : 2] += static_cast<float>(stored);
+      // Their round-off is that of each cell's two masses over the step.
+      if (ITHY == LITHYD) {
+        float& kept = ngoto == 1 ? phase_storage_mass[p.first ? 1 : 2]
+                                 : phase_storage_correction[p.first ? 1 : 2];
+        kept += static_cast<float>(terms);
+      }
       copy_to_named(p.first ? "C1TI" : "C2TI", ti);
       copy_to_named(p.first ? "C1TO" : "C2TO", to);
       if (ngoto == 1 && LSOLVD(stdvar::R2)) ADDNXY(p.ap, ti);

@@ -73,6 +73,11 @@ inline float phase_mass_flow[3] = {0.0f, 0.0f, 0.0f};
 inline float phase_correction_flow[3] = {0.0f, 0.0f, 0.0f};
 // Of those, the flows through the patches (the phase's mass sources, in the correction's units).
 inline float phase_boundary_flow[3] = {0.0f, 0.0f, 0.0f};
+// The time terms of each phase's equations over the sweep (its cells' masses over the time step,
+// before and after): of its fraction equation in mass units, of its share of the pressure
+// correction's residual in that residual's units. Each enters its own cell's imbalance.
+inline float phase_storage_mass[3] = {0.0f, 0.0f, 0.0f};
+inline float phase_storage_correction[3] = {0.0f, 0.0f, 0.0f};
 // The mass flows through the patches (in mass units, magnitudes, on the last iteration), and what
 // the store resolves of those a fixed pressure drives, C (P_fixed - P): C times its spacing at the
 // larger pressure, where that is a pascal or more (a level far above the differences that drive
@@ -98,7 +103,7 @@ inline const PerRun flux_state_per_run{
     flux_phase, flux_stage, CALCSU, weight_by_fraction, density_varies_with_pressure, MULRHO, PARHI,
     reuse_stored_fluxes, flux_debug, flux_detail, mass_source_flag, DTF1, DTF2, phase_mass_total,
     interphase_transfer_total, phase_mass_flow, phase_correction_flow, phase_boundary_flow,
-    phase_patch_mass_flow, phase_pressure_patch_resolution, phase_pressure_patch_level, kept_g12cne,
+    phase_storage_mass, phase_storage_correction, phase_patch_mass_flow, phase_pressure_patch_resolution, phase_pressure_patch_level, kept_g12cne,
     kept_g12cnn, kept_g12cnh, donor_valid, donor_store, user_hook_direction};
 
 // The entry of the per-solved-variable tables of variable n: its solved number, or NSOL + 1 for

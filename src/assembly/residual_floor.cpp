@@ -57,9 +57,11 @@ struct ForceLedger {
   VelocityForces whole;
 };
 ForceLedger velocity_force_ledger;
+// The phase (1, 2) of each variable marked a momentum component; 0 for the others.
+int8_t momentum_phase[MAX_NPHI + 1];
 const PerRun per_run{
     slab_terms, sweep_terms, sweep_levels, accepted_mass_residual, floors, judged_residuals,
-    pressure_patches, velocity_flows, last_velocity_flows, velocity_force_ledger};
+    pressure_patches, velocity_flows, last_velocity_flows, velocity_force_ledger, momentum_phase};
 
 bool known(int32_t n) { return n >= 1 && n <= MAX_NPHI; }
 
@@ -75,6 +77,7 @@ void clear_residual_floors() {
   std::fill(std::begin(floors), std::end(floors), Floors{});
   std::fill(std::begin(judged_residuals), std::end(judged_residuals), 0.0f);
   std::fill(std::begin(sweep_levels), std::end(sweep_levels), 0.0f);
+  std::fill(std::begin(momentum_phase), std::end(momentum_phase), int8_t{0});
   accepted_mass_residual = 0.0f;
   pressure_patches = {};
   velocity_force_ledger = {};
@@ -112,18 +115,20 @@ void add_velocity_flows(float within, float beyond) {
   velocity_flows.added = true;
 }
 
-void complete_pressure_correction_floor(float flows, float boundary) {
+void complete_pressure_correction_floor(float flows, float storage, float boundary) {
   // The round-off bounds of the flows, and of the velocities where their residuals lie beyond
-  // their own, and the velocities' residuals within their round-off, which are what they are. The
-  // face flows cancel in the sum of the cells' imbalances, the domain's mass balance: what stays
-  // there is bounded by the flows' round-off.
+  // their own, and the velocities' residuals within their round-off, which are what they are; a
+  // time term enters its own cell alone. The face flows cancel in the sum of the cells'
+  // imbalances, the domain's mass balance: what stays there is bounded by the flows' round-off
+  // and the time terms'.
   // Velocities solved over the whole field add theirs after the last slab's continuity: the
   // floor takes those of their latest pass.
   const VelocityFlows& v = velocity_flows.added ? velocity_flows : last_velocity_flows;
   const float flow_floor = FIELD_STORE_EPSILON * flows;
-  const float bounds = 2.0f * (flow_floor + v.round_off);
+  const float storage_floor = FIELD_STORE_EPSILON * storage;
+  const float bounds = 2.0f * (flow_floor + v.round_off) + storage_floor;
   const float noise = 2.0f * v.noise;
-  set_floor(stdvar::P1, bounds + noise, flow_floor);
+  set_floor(stdvar::P1, bounds + noise, flow_floor + storage_floor);
   floors[stdvar::P1].boundary = boundary;
   floors[stdvar::P1].measured = true;
 }
@@ -183,6 +188,11 @@ void set_floor(int32_t n, float floor, float balance_floor) {
   if (known(n)) floors[n] = Floors{floor, balance_floor, 0.0f, 0.0f, floor > 0.0f};
 }
 
+void set_floor_with_diagonal(int32_t n, float floor, float diagonal) {
+  set_floor(n, floor);
+  if (known(n)) floors[n].diagonal = diagonal;
+}
+
 bool residual_floor_measured(int32_t n) { return known(n) && floors[n].measured; }
 
 void note_residual(int32_t n, float residual) {
@@ -201,6 +211,11 @@ float asked_change(int32_t n) {
 Floors judged_floors(int32_t n) {
   if (!known(n)) return {};
   Floors f = floors[n];
+  if (const int8_t phase = momentum_phase[n]; phase != 0) {
+    for (int32_t c = 1; c <= MAX_NPHI; ++c)
+      if (momentum_phase[c] == phase) f.residual = std::max(f.residual, floors[c].residual);
+    return f;
+  }
   if (n < stdvar::U1 || n > stdvar::W2) return f;
   // U1, V1, W1 are 3, 5, 7; the second phase's 4, 6, 8.
   for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2) {
@@ -208,6 +223,10 @@ Floors judged_floors(int32_t n) {
     f.residual = std::max(f.residual, floors[c].residual);
   }
   return f;
+}
+
+void mark_momentum_component(int32_t n, int32_t phase) {
+  if (known(n) && (phase == 1 || phase == 2)) momentum_phase[n] = static_cast<int8_t>(phase);
 }
 
 void set_pressure_patch_resolution(float level, float resolution, float flows) {

@@ -75,6 +75,9 @@ void complete_floor(int32_t n);
 // floors themselves (0: not measured): its residual's, and its balance's (default the floor).
 void set_floor(int32_t n, float floor);
 void set_floor(int32_t n, float floor, float balance_floor);
+// The same with the sum of the equations' centre coefficients over the cells the floor counts,
+// which the round-off of the equation in the field's units takes (equation_round_off).
+void set_floor_with_diagonal(int32_t n, float floor, float diagonal);
 
 // Whether the slab iteration now being assembled is the one whose residual the sweep's ratio and
 // floor count: with cut cells every iteration's, with one domain the last iteration's of a slab
@@ -90,9 +93,10 @@ bool counted_iteration();
 void start_velocity_flows();
 void add_velocity_flows(float within, float beyond);
 // The floors of one phase's pressure correction from the magnitudes of its face flows `flows`
-// over the sweep (in the residual's units) and the velocities' share.
+// over the sweep (in the residual's units), of its time terms `storage` (each cell's masses over
+// the step, in the same units) and the velocities' share.
 // `boundary`: the phase's flows through the patches (its inflows, in the same units).
-void complete_pressure_correction_floor(float flows, float boundary);
+void complete_pressure_correction_floor(float flows, float storage, float boundary);
 
 // The patches that fix a pressure in the latest sweep: the largest pressure of a pascal or more
 // at them (`level`), the store's resolution there of the flows they drive (`resolution`) and the
@@ -121,6 +125,9 @@ VelocityForces velocity_forces();
 // vector, and the round-off of the streamwise momentum and the pressure moves a cross-stream
 // component's residual as much as its own.
 float residual_floor(int32_t n);
+// Variable n is a component of the momentum of phase 1 or 2 besides the staggered velocities
+// (the collocated methods' Cartesian components): judged with its phase's other such components.
+void mark_momentum_component(int32_t n, int32_t phase);
 // The round-off floor of variable n's balance, the signed sum of its cells' residuals: epsilon
 // times the magnitudes of the terms that do not cancel in that sum (0: not measured).
 float balance_floor(int32_t n);

@@ -293,6 +293,7 @@ void start_ratio(const SolveCall& c) {
   if (c.n > 0) {
     const float floor = c.n == stdvar::P1 ? mass_imbalance_floor() : link_term_floor(c);
     if (floor > 0.0f) set_floor(c.n, floor);
+    if (cartesian_velocity(c.n)) mark_momentum_component(c.n, 1);  // the method carries one phase
     note_method_ratio(c.n, ratio);
   }
   if (ratio < 1.0f && (c.n == 1 || c.n == 12 || c.n == 13 || cartesian_velocity(c.n)))

@@ -485,9 +485,10 @@ TEST(TruthfulEndings, TheEndingAgreesWithTheTable) {
 }
 
 // A used-up sweep limit ends "Not converged in N sweeps", with the pressure correction solved
-// over the whole field too; a stalled 3-D multi-block run ends by the stall rule, not converged
-// (the method measures no floor), its field the single block's (linear in x, antisymmetric about
-// the link).
+// over the whole field too; a 3-D multi-block run whose residuals stall at the round-off of its
+// own equations ends converged to the precision of the field store, its field the single block's
+// (linear in x, antisymmetric about the link). Without floors of the method's equations it ended
+// "Not converged ...: the residuals stopped changing" with the same field.
 TEST(TruthfulEndings, UsedUpLimitsAndMultiBlockStallsEndAsDocumented) {
   {
     SCOPED_TRACE("the 16^3 cavity in 50 sweeps");
@@ -523,9 +524,8 @@ TEST(TruthfulEndings, UsedUpLimitsAndMultiBlockStallsEndAsDocumented) {
   {
     SCOPED_TRACE("the linked cube");
     const CaseResult r = run_case(linked_cube(), linked_cube_files());
-    // The multi-block method measures no floor of its own: a stall is no convergence.
-    EXPECT_EQ(first_ending(r),
-              "Not converged in" + sweeps_text(r.last_sweep) + ": the residuals stopped changing");
+    EXPECT_EQ(first_ending(r), "Converged in" + sweeps_text(r.last_sweep) +
+                                   " to the precision of the field store");
     EXPECT_LT(r.last_sweep, 3000);
     const std::vector<float>& t = r.fields.at("H1");
     constexpr int n = kBlockCells;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,32 @@ TEST(MultiblockChannel, CutsWithOneCellBlocksGiveTheOneBlockField) {
     }
     expect_balances(r, channel_cut_walls(cut), channel_cut_ends(cut, 0), channel_cut_ends(cut, 1));
   }
+}
+
+// References far below the round-off floors (RESFAC 1E-10) are raised to the floors of the
+// method's own equations: the link terms' of the enthalpy and the Cartesian components (the
+// cross-stream one taking the streamwise one's: momentum is one vector), the face flows' of the
+// pressure correction. The cut channel ends to the precision of the field store (at sweep 302),
+// every variable passed within its floor, its flow the developed one. Judged against its own
+// references it ran until its residuals stopped changing and ended "Not converged" (sweep 640,
+// P1's ratio 1.2E+03, VC1's 1.5E+02).
+TEST(MultiblockChannel, ReferencesBelowTheFloorsEndToTheFieldStorePrecision) {
+  BrxdatFile file = multiblock_channel(2, 1);
+  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-10);
+  const CaseResult r = run_case(file, multiblock_channel_files(2, 1), 60);
+  ASSERT_EQ(r.exit_status, 0) << r.print_out;
+  const std::vector<std::string> endings = ending_lines(r.print_out);
+  ASSERT_FALSE(endings.empty()) << r.print_out;
+  EXPECT_TRUE(endings[0].starts_with("Converged in") &&
+              endings[0].ends_with("sweeps to the precision of the field store"))
+      << endings[0];
+  const std::map<std::string, DecisionRow> decisions = last_decisions(r.print_out);
+  for (const char* v : {"P1", "H1", "UC1", "VC1"}) {
+    ASSERT_TRUE(decisions.contains(v)) << v;
+    EXPECT_TRUE(decisions.at(v).rule.starts_with("within its round-off floor"))
+        << v << ": " << decisions.at(v).rule;
+  }
+  expect_poiseuille(r, 32, 26, 38, 0.6, 16);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ const ExampleCase kExamples[] = {
     {"bfc_couette", [] { return bfc_couette(); },
      0x888f2bb727cdc4fdull, 0x6b408ce517d0ba84ull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
-     0xaa1c73217d4d3d3dull, 0xbbf5d29ed5ecd226ull, [] { return bfc_cavity_files(64, 0.0); }},
+     0xaa1c73217d4d3d3dull, 0x89e3912f04808f44ull, [] { return bfc_cavity_files(64, 0.0); }},
     {"ccv_annulus_bend", [] { return ccv_bend(); },
      0x5915a810efe9dff5ull, 0x56861c88c37ef036ull, [] { return ccv_bend_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
@@ -170,19 +170,19 @@ const ExampleCase kExamples[] = {
     {"fgem_conduction", fgem_conduction,
      0xf7626fca0a01e1fdull, 0x5ba6f7fb3d76e25cull, fgem_conduction_files, false, "P"},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
-     0xbf7fa4e89a8c189bull, 0xd5d20df7032a3ad9ull, [] { return multiblock_conduction_files(); }},
+     0xbf7fa4e89a8c189bull, 0xd1165a6d4c6f334aull, [] { return multiblock_conduction_files(); }},
     // The summed residuals of the second-order convection stall above the fixed references, which
     // the linear solves work to: each run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
      0x5a7569f6b45ef8aeull, 0xd21254a5f2028cf8ull, cylinder_cutcell_files, true, "NN"},
     {"sliding_couette", [] { return sliding_couette(); },
-     0x0e5a4917432c58d8ull, 0x4b1203f45e4c6ef5ull, [] { return sliding_couette_files(); }},
+     0x0e5a4917432c58d8ull, 0x2895996691a71bdbull, [] { return sliding_couette_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0x93ccb1331ff88de9ull, 0xa184c61f8a040457ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
      0x5b8a6d5a3c8fa86eull, 0x2695a680a009b4a7ull, annulus_cutcell_files},
     {"multiblock_channel", [] { return multiblock_channel(2); },
-     0xd217f7df39ee05e4ull, 0xb0e1e49e324aad52ull, [] { return multiblock_channel_files(2); }}};
+     0xd217f7df39ee05e4ull, 0x283c871331691e2eull, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
