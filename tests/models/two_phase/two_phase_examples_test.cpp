@@ -134,6 +134,24 @@ TEST(TwoPhaseExamples, TwoFluidColumnSlipsAtTheStokesSpeed) {
   EXPECT_NEAR(sand, r0 * ny, 0.01 * r0 * ny);
 }
 
+// Held to references far below its rounding (RESFAC 1E-12), each of the column's first three steps
+// ends to the precision of the field store, the sand kept to 1E-6 of its amount. The floors of the
+// fractions' residuals take the phases' masses over the step, each a term of its cell's imbalance,
+// with their flows: from the flows alone the water's floor lay some twenty times below what its
+// residual came to, and every step ran until its residuals stopped changing, not converged.
+TEST(TwoPhaseExamples, TwoFluidColumnHeldTightEndsItsStepsAtThePrecision) {
+  constexpr int ny = 40;
+  BrxdatFile file = two_fluid_column(ny, 0.2, 3, 0.25);
+  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-12);
+  const CaseResult r = run_case(file);
+  const std::vector<std::string> endings = ending_lines(r.print_out);
+  ASSERT_FALSE(endings.empty()) << r.print_out;
+  EXPECT_EQ(endings[0], "Time steps converged to the precision of the field store:      3 of      3");
+  const std::vector<float>& r2 = r.fields.at("R2");
+  const double sand = std::accumulate(r2.begin(), r2.end(), 0.0);
+  EXPECT_NEAR(sand, 0.001 * ny, 1.0e-6 * 0.001 * ny);
+}
+
 // The right half's water filled just short of 1: its cells' mixture code of materials 2 and 67
 // keeps that pair (in single precision -(267 + v) would round to -268, material 68, which the
 // run does not know), and the tank keeps what it was given.
