@@ -2,7 +2,9 @@
 // fields watched from sweep to sweep. The 128 x 128 lid cavity with momentum and continuity
 // coupled in the multigrid solver (examples/lid_cavity_amg), its velocities held back by a false
 // time step, makes a fixed count of sweeps still on its way to its answer, once as it stands and
-// once with the bookkeeping (the floors and the field watch) turned off. The
+// once with the bookkeeping (the floors and the field watch) turned off. So does the cut channel of
+// the multi-block method (examples/multiblock_channel, its second block twice as fine), whose
+// solver measures the floors of its own equations. The
 // solver program runs in a child of this process that sets the switch itself (the product reads
 // no switch from its environment); each is run three times and the fastest kept. Reports the time
 // a sweep of each and their ratio.
@@ -22,6 +24,7 @@
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/multiblock_cases.hpp"
 #include "window/display/application.hpp"
 
 namespace {
@@ -50,10 +53,11 @@ int run_in_child(const CaseDirectory& dir, bool bookkeeping) {
 }
 
 // The fastest time a sweep of three runs, in ms.
-double ms_per_sweep(const BrxdatFile& file, bool bookkeeping) {
+double ms_per_sweep(const BrxdatFile& file, const CaseFiles& files, bool bookkeeping) {
   double best = 1.0e30;
   for (int k = 0; k < 3; ++k) {
     CaseDirectory dir;
+    write_case_files(dir, files);
     dir.write_brxdat(file);
     const auto start = std::chrono::steady_clock::now();
     const int status = run_in_child(dir, bookkeeping);
@@ -73,6 +77,15 @@ double ms_per_sweep(const BrxdatFile& file, bool bookkeeping) {
   return best;
 }
 
+void report(const char* title, const BrxdatFile& file, const CaseFiles& files) {
+  const double with = ms_per_sweep(file, files, true);
+  const double without = ms_per_sweep(file, files, false);
+  std::printf("%s, %d sweeps\n", title, kSweeps);
+  std::printf("  with the verdict's bookkeeping     %8.3f ms/sweep\n", with);
+  std::printf("  without it                         %8.3f ms/sweep\n", without);
+  std::printf("  ratio                              %8.3f\n", without > 0.0 ? with / without : 0.0);
+}
+
 }  // namespace
 
 int main() {
@@ -83,11 +96,10 @@ int main() {
   // would spread its set-up over fewer sweeps).
   for (const char* v : {"U1", "V1"}) file.run(1).variable(v).set("DTFALS", 1.0e-3);
   file.run(1).set("LSWEEP", kSweeps).set("RESFAC", 1.0e-12);
-  const double with = ms_per_sweep(file, true);
-  const double without = ms_per_sweep(file, false);
-  std::printf("Coupled lid cavity, 128 x 128, %d sweeps\n", kSweeps);
-  std::printf("  with the verdict's bookkeeping     %8.3f ms/sweep\n", with);
-  std::printf("  without it                         %8.3f ms/sweep\n", without);
-  std::printf("  ratio                              %8.3f\n", without > 0.0 ? with / without : 0.0);
+  report("Coupled lid cavity, 128 x 128", file, {});
+  // References far below the rounding, which the channel reaches after some 800 sweeps.
+  BrxdatFile channel = multiblock_channel(2, 2);
+  channel.run(1).set("LSWEEP", kSweeps).set("SELREF", true).set("RESFAC", 1.0e-10);
+  report("Multi-block channel, 20 x 16 and 40 x 32 cells", channel, multiblock_channel_files(2, 2));
   return 0;
 }

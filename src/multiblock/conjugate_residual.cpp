@@ -176,42 +176,37 @@ void begin(SolveCall& c) {
 // link terms a_nb (|phi_nb| + |phi_P|) of its free cells, with the field's values (the solution is
 // an increment from them), as the floors of the slab equations are measured (residual_floor.hpp);
 // a face across a block link takes each of its far cells. A residual sum within it is as near its
-// answer as single precision holds. Beside it the sum of the cells' whole centre coefficients
-// (AP and the links'). Summed before the iterations, in two of their work stores: |phi| and ones,
-// so that the link sums give sum a_nb |phi_nb| and sum a_nb (link coefficients are not negative).
-// Not measured (floor 0) for a variable without a stored field, and for the pressure correction,
-// whose residual is the cells' mass imbalance: the continuity stage measures its floor from the
-// flows.
+// answer as single precision holds. Beside it the sum of the cells' whole centre coefficients.
+// Taken once the diagonal is formed (AP and the links' coefficients, over the velocities'
+// relaxation where divided by it), which gives sum a_nb; sum a_nb |phi_nb| is the link sums of
+// |phi|, put for the purpose in one of the iterations' work stores (link coefficients are not
+// negative). Not measured (floor 0) for a variable without a stored field, and for the pressure
+// correction, whose residual is the cells' mass imbalance: the continuity stage measures its floor
+// from the flows.
 struct EquationFloor {
   float floor = 0.0f, diagonal = 0.0f;
 };
 EquationFloor link_term_floor(const SolveCall& c) {
   const int32_t field = whole_field_store(c.n);
-  if (c.n <= 1 || field <= 0 || PDIR <= 0 || QDIR <= 0) return {};
-  const int64_t cells = int64_t{NX} * NY * NZ;
+  if (c.n <= 1 || field <= 0 || PDIR <= 0) return {};
   float* magnitude = store(PDIR);
-  float* one = store(QDIR);
-  std::fill(magnitude + 1, magnitude + cells + 1, 0.0f);
-  std::fill(one + 1, one + cells + 1, 0.0f);
+  std::fill(magnitude + 1, magnitude + int64_t{NX} * NY * NZ + 1, 0.0f);
   for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
     const float* phi = &F[int64_t{field} + int64_t{iz - 1} * NFM + int64_t{ix - 1} * NY];
-    for (int32_t iy = y1; iy <= y2; ++iy) {
-      magnitude[l0 + iy] = std::fabs(phi[iy]);
-      one[l0 + iy] = 1.0f;
-    }
+    for (int32_t iy = y1; iy <= y2; ++iy) magnitude[l0 + iy] = std::fabs(phi[iy]);
   });
   const float* ap = store(K3AP);
+  const float* d = store(DIAG);
+  const float relaxed = CARTON && ONEPHS ? mb_velocity_relaxation : 1.0f;
   const float fixval = FIXVAL;
-  const NeighbourSums neighbours(PDIR), links(QDIR);
+  const NeighbourSums neighbours(PDIR);
   double terms = 0.0, diagonal = 0.0;
   for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
     neighbours.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) {
-      if (!fixed_value(ap[l], fixval)) terms += s;
-    });
-    links.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) {
       if (fixed_value(ap[l], fixval)) return;
-      terms += static_cast<double>(s) * magnitude[l];
-      diagonal += std::fabs(ap[l]) + s;
+      const float centre = d[l] * relaxed;
+      terms += s + static_cast<double>(centre - ap[l]) * magnitude[l];
+      diagonal += std::fabs(centre);
     });
   });
   return {FIELD_STORE_EPSILON * static_cast<float>(terms), static_cast<float>(diagonal)};
@@ -219,11 +214,11 @@ EquationFloor link_term_floor(const SolveCall& c) {
 
 // The entry of the residual ratio: the source sum normalised, raised to 1.1 where the variable
 // must not count as converged (a Cartesian component is then solved in every sweep). The sweep
-// test judges the ratio as measured, against the floor measured beside it.
-void report_ratio(const SolveCall& c, float sum) {
+// test judges the ratio as measured, against the floor measured beside it (none for a variable
+// solved point by point, whose links its centre coefficient takes).
+void report_ratio(const SolveCall& c, float sum, const EquationFloor& f = {}) {
   float ratio = sum * c.rnorm;
   if (verdict_bookkeeping()) {
-    const EquationFloor f = link_term_floor(c);
     if (f.floor > 0.0f) set_floor_with_diagonal(c.n, f.floor, f.diagonal);
     if (CARTON) mark_momentum_component(c.n, LTPHS1(c.n) ? 1 : 2);
   }
@@ -275,7 +270,7 @@ void start_field(SolveCall& c) {
     }
   });
   check_finite(c.n, sum, c.x, c.x);
-  report_ratio(c, sum);
+  report_ratio(c, sum, verdict_bookkeeping() ? link_term_floor(c) : EquationFloor{});
 }
 
 // z := M^-1 in.
