@@ -130,10 +130,12 @@ void add_link_terms(int32_t n) {
 void complete_sweep_floor(int32_t n) {
   if (!floor_from_slabs() || IDMN != NUMDMN) return;
   if (phase_fraction(n)) {
-    // Each of the phase's flows enters the mass imbalances of the two cells it joins.
+    // Each of the phase's flows enters the mass imbalances of the two cells it joins, each cell's
+    // masses over a time step its own alone.
     const bool phase = n == stdvar::R1 || n == stdvar::R2;
     const int32_t k = n == stdvar::R1 ? 1 : 2;
-    set_floor(n, phase ? FIELD_STORE_EPSILON * (2.0f * phase_mass_flow[k] + phase_storage_mass[k]) : 0.0f);
+    const float terms = 2.0f * phase_mass_flow[k] + phase_storage_mass[k];
+    set_floor(n, phase ? FIELD_STORE_EPSILON * terms : 0.0f);
   } else {
     complete_floor(n);
   }

@@ -103,8 +103,9 @@ inline const PerRun flux_state_per_run{
     flux_phase, flux_stage, CALCSU, weight_by_fraction, density_varies_with_pressure, MULRHO, PARHI,
     reuse_stored_fluxes, flux_debug, flux_detail, mass_source_flag, DTF1, DTF2, phase_mass_total,
     interphase_transfer_total, phase_mass_flow, phase_correction_flow, phase_boundary_flow,
-    phase_storage_mass, phase_storage_correction, phase_patch_mass_flow, phase_pressure_patch_resolution, phase_pressure_patch_level, kept_g12cne,
-    kept_g12cnn, kept_g12cnh, donor_valid, donor_store, user_hook_direction};
+    phase_storage_mass, phase_storage_correction, phase_patch_mass_flow,
+    phase_pressure_patch_resolution, phase_pressure_patch_level, kept_g12cne, kept_g12cnn,
+    kept_g12cnh, donor_valid, donor_store, user_hook_direction};
 
 // The entry of the per-solved-variable tables of variable n: its solved number, or NSOL + 1 for
 // a variable that is not solved.
