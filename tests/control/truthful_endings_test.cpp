@@ -489,7 +489,7 @@ TEST(TruthfulEndings, TheEndingAgreesWithTheTable) {
 // own equations ends converged to the precision of the field store, its field the single block's
 // (linear in x, antisymmetric about the link). Without floors of the method's equations it ended
 // "Not converged ...: the residuals stopped changing" with the same field.
-TEST(TruthfulEndings, UsedUpLimitsAndMultiBlockStallsEndAsDocumented) {
+TEST(TruthfulEndings, UsedUpLimitsAndAMultiBlockRunAtItsRoundOffEndAsDocumented) {
   {
     SCOPED_TRACE("the 16^3 cavity in 50 sweeps");
     BrxdatFile cube = lid_cavity_3d(16);
