@@ -135,19 +135,24 @@ void time_direction(int32_t ngoto, int32_t mphi, bool notvar) {
       // units of its pressure correction's residual (a volume but where the flows are kept as mass).
       const bool volume = !(p.unit_density || DENPCO) && p.rho > 0;
       const float* rho = volume ? F + p.rho : nullptr;
+      // The floors take the time terms of the iteration the sweep's floors count.
+      const bool counted = ITHY == LITHYD;
+      const bool per_volume = ngoto == 2 && volume;
       double stored = 0.0, terms = 0.0;
       for (int32_t i = 1; i <= NXNY; ++i) {
         const float d = fi[i] - fo[i];
-        const float both = std::fabs(fi[i]) + std::fabs(fo[i]);
-        terms += ngoto == 2 && volume ? both / (TINY + rho[i]) : both;
+        if (counted) {
+          const float both = std::fabs(fi[i]) + std::fabs(fo[i]);
+          terms += per_volume ? both / (TINY + rho[i]) : both;
+        }
         if (std::fabs(d) > 1.0E-6f * std::fabs(fi[i])) {
           su[i] = su[i] + d;
           stored += volume ? std::fabs(d) / (TINY + rho[i]) : std::fabs(d);
         }
       }
-      if (ngoto == 2 && ITHY == LITHYD) phase_boundary_flow[p.first ? 1 : 2] += static_cast<float>(stored);
+      if (ngoto == 2 && counted) phase_boundary_flow[p.first ? 1 : 2] += static_cast<float>(stored);
       // Their round-off is that of each cell's two masses over the step.
-      if (ITHY == LITHYD) {
+      if (counted) {
         float& kept = ngoto == 1 ? phase_storage_mass[p.first ? 1 : 2]
                                  : phase_storage_correction[p.first ? 1 : 2];
         kept += static_cast<float>(terms);
