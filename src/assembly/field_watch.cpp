@@ -344,6 +344,17 @@ float bounded_remaining(float change, const FieldEstimate& e) {
   return change * largest_remaining_factor(e.rate_low, e.rate_high);
 }
 
+// What a field whose last change is `change` has still to move, by its last two changes (above):
+// the change itself where the rate cannot be told from them, because the change before was 0 (a
+// field that moved after a sweep at rest) or because the rate's bounds reach beyond both -1 and 1
+// (the changes lie within the rounding they carry and tell no pattern: as a span's displacements
+// within theirs, span_remaining). A pattern beneath that rounding, a slow mode's, is the spans'
+// to judge.
+float sweep_remaining(float change, const FieldEstimate& e) {
+  if (e.rate_known && !(e.rate_low > -1.0f) && !(e.rate_high < 1.0f)) return change;
+  return remaining_change(change, e.rate, e.rate_known);
+}
+
 // Whether variable n has settled in this sweep, once every field's estimate is this sweep's (a
 // velocity component's round-off follows its vector's): its change before the last lay beyond its
 // round-off (root mean square over its cells: the rate is then the iteration's, not the store's
@@ -398,7 +409,7 @@ void restart_spans() {
       if (e.groups.change[g] > round_off) beyond = true;
       if (!m.span_ended || m.crept) continue;
       const float drift = e.span_groups.drift[g], change = e.span_groups.change[g];
-      m.crept = remaining_change(e.groups.change[g], e.rate, e.rate_known) <= round_off &&
+      m.crept = sweep_remaining(e.groups.change[g], e) <= round_off &&
                 (drift > change + round_off || span_remaining(drift, e) > round_off);
     }
     whole = whole && m.span_whole;
@@ -438,7 +449,7 @@ void complete_sweep() {
     e.change = s.change;
     e.rate_known = s.rate_known && s.before > 0.0;
     e.rate = e.rate_known ? static_cast<float>(s.along / s.before) : 0.0f;
-    e.remaining = remaining_change(e.change, e.rate, e.rate_known);
+    e.after_rest = s.rate_known && s.before == 0.0;
     if (e.rate_known) {
       // Each change is the store's values' difference, off the iteration's own correction by up to
       // the noise of a value in each cell: a spacing of the store at its largest magnitude, or what
@@ -456,6 +467,7 @@ void complete_sweep() {
       e.rate_low = static_cast<float>(e.rate - spread);
       e.rate_high = static_cast<float>(e.rate + spread);
     }
+    e.remaining = sweep_remaining(e.change, e);
     e.largest = s.largest;
     e.low = s.low <= s.high ? s.low : 0.0f;
     e.high = s.low <= s.high ? s.high : 0.0f;
@@ -748,7 +760,7 @@ float remaining_over_round_off(int32_t n) {
   if (e == nullptr) return 0.0f;
   float most = 0.0f;
   for (int32_t g = 0; g < WATCH_GROUPS; ++g) {
-    const float remaining = remaining_change(e->groups.change[g], e->rate, e->rate_known);
+    const float remaining = sweep_remaining(e->groups.change[g], *e);
     if (remaining > 0.0f) most = std::max(most, remaining / group_round_off(n, *e, g));
   }
   return most;
@@ -781,11 +793,11 @@ bool field_still(int32_t n) {
   // sweep solved. Its first span would judge it no closer: the span's displacement then counts as
   // its remaining change.
   if (!e->span_known) {
-    if (!e->rate_known) return false;
+    if (!e->rate_known && !e->after_rest) return false;
     for (int32_t g = 0; g < WATCH_GROUPS; ++g) {
       const float round_off = group_round_off(n, *e, g);
       if (e->groups.drift[g] > round_off ||
-          remaining_change(e->groups.change[g], e->rate, e->rate_known) > round_off)
+          sweep_remaining(e->groups.change[g], *e) > round_off)
         return false;
     }
     return true;
@@ -795,7 +807,7 @@ bool field_still(int32_t n) {
     const float drift = e->span_groups.drift[g];
     if (drift > e->span_groups.change[g] + round_off) return false;
     if (e->wandering) continue;
-    if (remaining_change(e->groups.change[g], e->rate, e->rate_known) > round_off ||
+    if (sweep_remaining(e->groups.change[g], *e) > round_off ||
         span_remaining(drift, *e) > round_off)
       return false;
   }

@@ -14,7 +14,12 @@
 // sweep, always the same way: lambda near 1 and a remaining change many times its last. A field
 // re-rounded about its answer moves by a few of the store's spacings this way and that: lambda
 // near -1/2, and a remaining change a third of its last. A field swinging between two states has
-// lambda -1 and half its swing to go. A field that did not move at all has nothing to go.
+// lambda -1 and half its swing to go. A field that did not move at all has nothing to go. Where
+// the last two changes cannot tell the rate (the change before was 0, or the changes lie within
+// the rounding they carry: the rate's bounds, below, reach beyond both -1 and 1), what it has to
+// go is its last change itself, as a span's is its displacement: a cell of small values moving
+// by its own spacing each sweep the same way shows lambda 1 from changes far beneath the field's
+// rounding. A pattern beneath that rounding, a slow mode's, is the spans' to judge.
 //
 // A field holds still when it did not move at all in the last sweep; or when its last whole span
 // of SPAN_SWEEPS sweeps brought it back within its largest change a sweep and its round-off of
@@ -109,6 +114,7 @@ struct FieldEstimate {
   float change = 0.0f;          // the largest change of a value in the sweep before
   float rate = 0.0f;            // lambda of the last two changes (rate_known only)
   bool rate_known = false;
+  bool after_rest = false;      // measured for a rate, but the change before was 0 in every cell
   bool falling = false;         // its changes' size has been falling over the step's window
   bool wandering = false;       // over that window its changes reversed their direction at
                                 // least as much as they kept it, their size not falling

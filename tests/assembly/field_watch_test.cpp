@@ -177,6 +177,21 @@ TEST_F(FieldWatch, TellsAFieldAtItsAnswerFromOneStillOnItsWay) {
       {"converged by halves past its first span, then re-rounded",
        [](int32_t k, int32_t c) { return off(c, std::ldexp(1.0e7, -k) + rounding(k, c)); }, 30,
        true, false},
+      // A run picked up at its answer whose first sweep leaves the field as it found it: a
+      // second that moves one cell by a spacing tells no rate (nothing moved before), and the
+      // field holds still by that change itself, as it does where the rate cannot be told.
+      {"picked up, at rest a sweep, then moved by a spacing",
+       [](int32_t k, int32_t c) { return k <= 2 || c != 5 ? base(c) : off(c, 1.0); }, 3, true,
+       false},
+      // One cell of small values, 1E-4 beside values about 1, moves by its own spacing each
+      // sweep, the same way: the factor between two sweeps is 1, but its changes, some four
+      // thousandths of the field's spacing, lie far within the rounding they carry and tell no
+      // rate. It holds still; its spans judge it from the first on.
+      {"picked up, one small cell moving by its own spacing a sweep",
+       [](int32_t k, int32_t c) {
+         return c != 5 ? base(c) : 1.0e-4f + static_cast<float>(k) * store_spacing(1.0e-4f);
+       },
+       3, true, false},
       // A field read back rounded to seven digits reaches its solution's rounding in a sweep.
       {"read rounded, then at its answer",
        [](int32_t k, int32_t c) { return k == 1 ? off(c, 2.0 * rounding(1, c)) : base(c); }, 3,
