@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "assembly/field_watch.hpp"
-#include "support/application_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
@@ -310,29 +309,17 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
     EXPECT_EQ(endings[0], endings[1]);
     EXPECT_TRUE(endings[0].starts_with("Time steps converged")) << endings[0];
   }
-  // Runs picked up at their answers: their first two sweeps show they have nothing to go, and the
-  // sweep after them is their last. The fine-grid conduction's fields move by a spacing here and
-  // there as the solver re-rounds them. The fan duct's first sweep leaves its pressure as it found
-  // it and its second moves it by some 1/6000 of its round-off, which tells no rate: that change
-  // itself is what it has to go.
-  struct PickedUp {
-    const char* what;
-    BrxdatFile file;
-    CaseFiles files;
-  };
-  const PickedUp picked_up[] = {
-      {"the fine-grid conduction picked up", fgem_conduction(), fgem_conduction_files()},
-      {"the fan duct picked up", fan_duct_matching(), fan_duct_files()},
-  };
-  for (const PickedUp& p : picked_up) {
-    SCOPED_TRACE(p.what);
-    BrxdatFile file = p.file;
+  {
+    SCOPED_TRACE("the fine-grid conduction picked up");
+    BrxdatFile file = fgem_conduction();
     BrxdatRun again = file.run(file.run_count());
     file.add_run(again).set("PICKUP", true);
-    const CaseResult r = run_case(file, p.files);
+    const CaseResult r = run_case(file, fgem_conduction_files());
     const std::vector<std::string> ending = run_ending(r, static_cast<size_t>(file.run_count()));
     ASSERT_EQ(ending.size(), 1u);
     EXPECT_TRUE(ending[0].starts_with("Converged in")) << ending[0];
+    // Its fields move by a spacing here and there as the solver re-rounds them: its first two
+    // sweeps show they have nothing to go, and the sweep after them is its last.
     EXPECT_LE(sweeps_of(ending[0]), 3) << ending[0];
   }
 }

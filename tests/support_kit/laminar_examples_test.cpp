@@ -549,11 +549,11 @@ const char* not_yet_continued(const std::string& example, Continued how) {
 // Every example continued from where its run left it, in two ways: as a later run of its file
 // that picks up the fields (PICKUP), and as a run of its own that reads them from the field file
 // (READFI for each stored variable). Each continued run ends as the run before it did, or
-// better. A steady
-// run continued from its fields takes a few sweeps, or a few per cent of the sweeps the whole
-// run took (an ending at the field store's precision or on stalled residuals waits for a record
-// of the residuals), and its fields are those of the run before it to the convergence
-// tolerance; a transient run split at its middle step ends with the fields of the whole run. A
+// better. A steady run continued from its fields takes a few sweeps, or a few per cent of the
+// sweeps the whole run took (an ending on stalled residuals waits for a record of the
+// residuals); one that ended at the field store's precision and is picked up takes three. Its
+// fields are those of the run before it to the convergence tolerance; a transient run split at
+// its middle step ends with the fields of the whole run. A
 // run that goes through every sweep by design continues through them again: its sweeps are not
 // bounded, and its fields are those of the run that makes both parts' sweeps at once.
 class ContinuedExample : public ::testing::TestWithParam<ExampleCase> {};
@@ -620,6 +620,12 @@ TEST_P(ContinuedExample, PicksUpAndRestartsFromItsFieldFile) {
     }
     if (steady && !c.every_sweep) {
       EXPECT_LE(ending_sweeps(printed), sweep_bound) << c.name << " " << how;
+      // Picked up in the work array, fields that ended at the store's precision do not move: the
+      // first two sweeps show it, and the one after them is the last. (The field file holds
+      // seven digits, which may lie some spacings off: a run from it moves back.)
+      if (how == "PICKUP" && whole_ending == "P") {
+        EXPECT_LE(ending_sweeps(printed), 3) << c.name << " " << how;
+      }
     }
     for (const auto& [field, worst] : field_differences(reference, continued))
       EXPECT_LE(worst, steady ? 3.0e-3 : 1.0e-4) << c.name << " " << how << ": field " << field;
