@@ -658,6 +658,60 @@ INSTANTIATE_TEST_SUITE_P(LaminarExamples, ContinuedExample, ::testing::ValuesIn(
                            return std::string(info.param.name);
                          });
 
+// A steady example that ends at the field store's precision stops within a tenth of its sweeps
+// after its fields last moved by more than 1E-6 of their ranges: the same run stopped at nine
+// tenths of its sweeps leaves some field further than that from where it ends. (A run of fewer
+// than 20 sweeps is left out: its last sweep, the one after the test held, is a tenth already.)
+class PrecisionEndingExample : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(PrecisionEndingExample, StopsWithinATenthOfItsSweepsOfItsFieldsLastMoving) {
+  const ExampleCase& c = GetParam();
+  if (kSanitizedBuild && !cheap_example(c.name)) GTEST_SKIP() << "run in the plain build";
+  BrxdatFile file = c.compose();
+  const int last = file.run_count();
+  const std::string letters = c.endings != nullptr ? c.endings : "";
+  if (static_cast<int>(letters.size()) < last || letters[last - 1] != 'P' || c.every_sweep ||
+      !file.run(last).get_logical("STEADY"))
+    GTEST_SKIP() << "its last run does not end at the field store's precision";
+  CaseDirectory whole_dir;
+  write_example_files(whole_dir, c.name);
+  const CaseResult whole = run_case(whole_dir, file, 300);
+  ASSERT_EQ(run_endings(whole.print_out).substr(last - 1, 1), "P") << c.name;
+  const int sweeps = ending_sweeps(run_print(whole.print_out, last));
+  if (sweeps < 20) GTEST_SKIP() << sweeps << " sweeps";
+
+  file.run(last).set("LSWEEP", sweeps * 9 / 10);
+  CaseDirectory cut_dir;
+  write_example_files(cut_dir, c.name);
+  const CaseResult cut = run_case(cut_dir, file, 300);
+  double farthest = 0.0;
+  std::string which;
+  for (const auto& [name, ended] : whole.fields) {
+    const auto found = cut.fields.find(name);
+    if (found == cut.fields.end() || found->second.size() != ended.size()) continue;
+    float low = HUGE_VALF, high = -HUGE_VALF;
+    for (const float v : ended) {
+      if (!std::isfinite(v) || std::fabs(v) > 1.0e15f) continue;  // marks, not values
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    if (!(high > low)) continue;
+    for (size_t k = 0; k < ended.size(); ++k) {
+      if (!std::isfinite(ended[k]) || std::fabs(ended[k]) > 1.0e15f) continue;
+      const double apart = std::fabs(double(ended[k]) - double(found->second[k])) / (high - low);
+      if (apart > farthest) farthest = apart, which = name;
+    }
+  }
+  EXPECT_GT(farthest, 1.0e-6) << c.name << " ends at sweep " << sweeps << ": at sweep "
+                              << sweeps * 9 / 10 << " " << which << " lay " << farthest
+                              << " of its range from its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(LaminarExamples, PrecisionEndingExample, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // A run's density follows its pressure where a run's RHO1 or RHO2 is a law in p: TLPX3 (A p^B +
 // C), the ideal gases TLPX5 and TLPX6, the mixtures TLPX7, the deposition model's TLPX8 and the
 // chemistry's TLPX9.
