@@ -669,10 +669,7 @@ TEST_P(PrecisionEndingExample, StopsWithinATenthOfItsSweepsOfItsFieldsLastMoving
   if (kSanitizedBuild && !cheap_example(c.name)) GTEST_SKIP() << "run in the plain build";
   BrxdatFile file = c.compose();
   const int last = file.run_count();
-  const std::string letters = c.endings != nullptr ? c.endings : "";
-  if (static_cast<int>(letters.size()) < last || letters[last - 1] != 'P' || c.every_sweep ||
-      !file.run(last).get_logical("STEADY"))
-    GTEST_SKIP() << "its last run does not end at the field store's precision";
+  if (!file.run(last).get_logical("STEADY")) GTEST_SKIP() << "transient";
   CaseDirectory whole_dir;
   write_example_files(whole_dir, c.name);
   const CaseResult whole = run_case(whole_dir, file, 300);
@@ -707,7 +704,17 @@ TEST_P(PrecisionEndingExample, StopsWithinATenthOfItsSweepsOfItsFieldsLastMoving
                               << " of its range from its end";
 }
 
-INSTANTIATE_TEST_SUITE_P(LaminarExamples, PrecisionEndingExample, ::testing::ValuesIn(kExamples),
+// The examples whose last run ends at the field store's precision by their READMEs.
+std::vector<ExampleCase> precision_examples() {
+  std::vector<ExampleCase> chosen;
+  for (const ExampleCase& c : kExamples)
+    if (c.endings != nullptr && std::string_view(c.endings).ends_with('P') && !c.every_sweep)
+      chosen.push_back(c);
+  return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(LaminarExamples, PrecisionEndingExample,
+                         ::testing::ValuesIn(precision_examples()),
                          [](const ::testing::TestParamInfo<ExampleCase>& info) {
                            return std::string(info.param.name);
                          });
