@@ -106,12 +106,16 @@ void add_link_terms(int32_t n) {
     // sweep: the rounding its equation carries into it, where that equation's residual lies
     // within its own floor. Beyond that floor the pressure swings by what the iteration couples
     // into it (an embedded grid's exchange), which the velocities' residuals must show, not take
-    // into their floors.
+    // into their floors. Its wander is its largest change a sweep since it came to hold still:
+    // a residual holds the pressure's departure from its answer, which one sweep's change, small
+    // by chance, understates, and a floor that followed each sweep's change would pass and fail
+    // the same fields by turns.
     const FieldEstimate* p = field_estimate(stdvar::P1);
     const VariableVerdict* pressure = latest_verdict(stdvar::P1);
     const bool rounding = pressure != nullptr && pressure->within_floor;
-    const float wander =
-        p != nullptr && rounding && field_still(stdvar::P1) ? p->change : 0.0f;
+    const float wander = p != nullptr && rounding && field_still(stdvar::P1)
+                             ? std::max(p->change, p->still_change)
+                             : 0.0f;
     force = {staggered_area, L0F(stdvar::P1), NDIR, wander};
   }
   const int32_t d = velocity && ONEPHS && KDVL > 0 ? KDVL : 0;

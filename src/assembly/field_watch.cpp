@@ -100,6 +100,10 @@ struct Motion {
   // A whole span of this step showed it creeping beneath its rounding: by the span's own rule it
   // had more than its round-off to go where by its last two sweeps it had not (restart_spans).
   bool crept = false;
+  // The largest change a sweep over the sweeps in a row, to this one, in which it held still, the
+  // sweep it came to hold still in left out; and whether it held still in the sweep before.
+  float still_change = 0.0f;
+  bool held_still = false;
 };
 
 // Whether the changes' size has been falling over the last half of the step's sweeps (the window
@@ -531,6 +535,16 @@ void complete_sweep() {
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
     if (watched_variable(n)) settle(n);
   restart_spans();
+  // How far each field moves a sweep while it holds still: from the sweep after it came to, whose
+  // change may be the last step of its convergence, not its wander.
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    Motion& m = motions[n];
+    if (!watched_variable(n) || m.step != ISTEP) continue;
+    const bool still = field_still(n);
+    m.still_change = still && m.held_still ? std::max(m.still_change, estimates[n].change) : 0.0f;
+    m.held_still = still;
+    estimates[n].still_change = m.still_change;
+  }
 }
 
 bool estimate_of_this_step(const FieldEstimate& e) { return e.step == ISTEP && e.sweep != 0; }

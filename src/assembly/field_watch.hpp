@@ -130,6 +130,10 @@ struct FieldEstimate {
   // changes have taken it since, at most.
   bool settled = false;
   float settled_moved[WATCH_GROUPS] = {};
+  // The largest change a sweep over the sweeps in a row, to this one, in which it held still, the
+  // first of them left out (its change may be the last of its convergence): how far a field that
+  // wanders about its answer moves a sweep (0 until it has held still for two sweeps).
+  float still_change = 0.0f;
   float span_rate = 0.0f;       // the factor between the last two spans' displacements
   bool span_rate_known = false;
   // Its bounds where the store's rounding of the two displacements is allowed for, each cell's at

@@ -212,6 +212,26 @@ TEST(EndingsFromFields, EachCaseEndsAsItsFieldsSay) {
   }
 }
 
+// The 24 x 24 cavity with its velocities relaxed by a factor 0.1, held to RESFAC 1E-6, and the
+// same run picked up after it: both end converged. Its pressure wanders about its answer by more
+// than its store spacing, and the velocities' floors take that wander: taken from each sweep's
+// change alone they went 8.6E-6, 6.3E-6, 2.6E-6 and 9.7E-6 in four sweeps of the picked-up run
+// while U1's residual held at 8.9E-6, so that it stopped "not converged, the residuals stopped
+// changing" at the sweep whose floor happened to be the lowest.
+TEST(EndingsFromFields, AWanderingPressureGivesTheSameFieldsTheSameEnding) {
+  BrxdatFile f = lid_cavity(24);
+  f.run(1).set("SELREF", true).set("RESFAC", 1.0e-6).set("LSWEEP", 4000);
+  for (const char* v : {"U1", "V1"}) f.run(1).variable(v).set("DTFALS", -0.1);
+  f.add_run(f.run(1)).set("PICKUP", true);
+  const CaseResult r = run_case(f);
+  std::vector<std::string> endings;
+  for (const std::string& line : ending_lines(r.print_out))
+    if (line.find(" sweeps") != std::string::npos) endings.push_back(line);
+  ASSERT_EQ(endings.size(), 2u) << r.print_out;
+  for (const std::string& ending : endings)
+    EXPECT_TRUE(ending.starts_with("Converged in")) << ending;
+}
+
 // A run after another in one file ends as it does alone: the lid cavity with its pressure at
 // 1E5 Pa, warned of and stopped, then the coupled Couette-Poiseuille flow, whose pressure level
 // costs its velocities nothing; and the two the other way round.
