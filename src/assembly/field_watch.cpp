@@ -733,12 +733,17 @@ namespace {
 // others.
 float group_largest(int32_t n, const FieldEstimate& e, int32_t g) {
   float largest = g < 0 ? e.largest : e.groups.largest[g];
+  auto take = [&](int32_t c) {
+    const FieldEstimate* other = field_estimate(c);
+    if (other != nullptr)
+      largest = std::max(largest, g < 0 ? other->largest : other->groups.largest[g]);
+  };
   if (n >= stdvar::U1 && n <= stdvar::W2) {
-    for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2) {
-      const FieldEstimate* other = field_estimate(c);
-      if (other != nullptr)
-        largest = std::max(largest, g < 0 ? other->largest : other->groups.largest[g]);
-    }
+    for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2)
+      take(c);
+  } else if (const int32_t phase = momentum_component_phase(n); phase != 0) {
+    for (int32_t c = 1; c <= NPHI && c <= MAX_NPHI; ++c)
+      if (momentum_component_phase(c) == phase) take(c);
   }
   return largest;
 }

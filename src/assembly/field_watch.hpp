@@ -34,11 +34,12 @@
 // at least as much as they kept it, the sum of <delta_k, delta_{k-1}> at most 0, and their size
 // did not fall: as the store's rounding, carried through the solution of its equation, moves it;
 // the residual, within its floor, cannot tell the answer any sharper; a field that swings as it
-// converges shrinks its swings). Its round-off is FIELD_ROUND_OFF_SPACINGS of the
-// store's spacings at its largest magnitude (a velocity component: at its vector's): a cell's
-// value is the solution of its rounded equation, whose terms a_nb phi_nb over a_P round each to
-// epsilon of their size, within 2 epsilon max|phi|, which is at most four spacings of the store
-// at max|phi| (a spacing is at least epsilon/2 of the values it separates); or where it is more,
+// converges shrinks its swings). Its round-off is FIELD_ROUND_OFF_SPACINGS of the store's
+// spacings at its largest magnitude (a velocity component, also a Cartesian one of the collocated
+// methods: at its vector's): a cell's value is the solution of its rounded equation, whose terms
+// a_nb phi_nb over a_P round each to epsilon of their size, within 2 epsilon max|phi|, which is at
+// most four spacings of the store at max|phi| (a spacing is at least epsilon/2 of the values it
+// separates); or where it is more,
 // what its equation's round-off floor moves its values by (residual_floor.hpp): a field at rest,
 // whose values are themselves the round-off of its equation's terms, has no spacing of its own.
 // The neighbours of a cell are cells of its own material: where a material field is stored, the

@@ -225,6 +225,8 @@ Floors judged_floors(int32_t n) {
   return f;
 }
 
+int32_t momentum_component_phase(int32_t n) { return known(n) ? momentum_phase[n] : 0; }
+
 void mark_momentum_component(int32_t n, int32_t phase) {
   if (known(n) && (phase == 1 || phase == 2)) momentum_phase[n] = static_cast<int8_t>(phase);
 }

@@ -89,7 +89,9 @@ bool counted_iteration();
 // The velocities' share of the continuity's floor: the flows the velocities' residuals move (d
 // times each cell's residual where it lies within the round-off of the cell's terms, `within`:
 // the velocity is as still as round-off leaves it; d times that round-off where it lies beyond,
-// `beyond`), summed over a pass of the slabs; start_velocity_flows starts the next pass.
+// `beyond`), summed over a pass of the slabs; start_velocity_flows starts the next pass. The
+// multi-block method's face velocities, formed from their cells' pseudo-velocities, add the
+// round-off of the terms they are formed of as `beyond`.
 void start_velocity_flows();
 void add_velocity_flows(float within, float beyond);
 // The floors of one phase's pressure correction from the magnitudes of its face flows `flows`
@@ -128,6 +130,8 @@ float residual_floor(int32_t n);
 // Variable n is a component of the momentum of phase 1 or 2 besides the staggered velocities
 // (the collocated methods' Cartesian components): judged with its phase's other such components.
 void mark_momentum_component(int32_t n, int32_t phase);
+// The phase whose momentum variable n is such a component of (0: none).
+int32_t momentum_component_phase(int32_t n);
 // The round-off floor of variable n's balance, the signed sum of its cells' residuals: epsilon
 // times the magnitudes of the terms that do not cancel in that sum (0: not measured).
 float balance_floor(int32_t n);

@@ -2,9 +2,12 @@
 #include "multiblock/velocity_pressure_updates.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "assembly/false_step.hpp"
+#include "assembly/residual_floor.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_sums.hpp"
 #include "multiblock/multiblock_data.hpp"
@@ -87,6 +90,14 @@ float false_step_mass(int32_t ix, int32_t iy, int32_t iz, int32_t l, int64_t w) 
 // 1 without a false step; a face without coefficients takes 1.
 float beyond_alpha(float df, float dfa) { return dfa != 0.0f ? df / dfa : 1.0f; }
 
+// The magnitudes of the terms a face velocity is formed of (what it keeps of its old value, the
+// interpolated pseudo-velocity and the pressure difference's share), over the face's area: each
+// is rounded as it is formed, and the flow through the face carries their round-off.
+double face_velocity_terms(float area, float kept, float interpolated, float pressure) {
+  return static_cast<double>(std::fabs(area)) *
+         (std::fabs(kept) + std::fabs(interpolated) + std::fabs(pressure));
+}
+
 }  // namespace
 
 void UNFINT(int32_t l, int32_t off, int32_t lflag, int32_t ld, int32_t lu, float area, float& df, float& uf) {
@@ -102,12 +113,12 @@ void UNFINT(int32_t l, int32_t off, int32_t lflag, int32_t ld, int32_t lu, float
   uf = 0.5f * (u[l] + u[l + off]);
 }
 
-void UNFVLK(int32_t n, int32_t f, int32_t, int32_t, int32_t, int32_t l, int32_t phi, float pp) {
+float UNFVLK(int32_t n, int32_t f, int32_t, int32_t, int32_t, int32_t l, int32_t phi, float pp) {
   const int32_t phase = LTPHS1(n) ? 1 : 2;
   const int64_t vslot = link_record(subface::velocity(phase), f, l);
   const int64_t dslot = link_record(subface::coefficient_d(phase), f, l);
   const int64_t aslot = link_record(subface::AREA, f, l);
-  if (vslot <= 0 || dslot <= 0) return;
+  if (vslot <= 0 || dslot <= 0) return 0.0f;
   const float alpha = mb_velocity_relaxation;
   const float* flag = &F[DIFX];
   const float* d = &F[ZINC];
@@ -117,6 +128,7 @@ void UNFVLK(int32_t n, int32_t f, int32_t, int32_t, int32_t, int32_t l, int32_t 
   int32_t a = 0, b = 0;
   LNKAB(f, l, a, b);
   int32_t k = 0;
+  double terms = 0.0;
   for_far_cells(a, b, [&](int32_t x, int32_t y, int32_t z, int32_t c) {
     ++k;
     const float area = aslot > 0 ? F[aslot + k] : 0.0f;
@@ -131,10 +143,13 @@ void UNFVLK(int32_t n, int32_t f, int32_t, int32_t, int32_t, int32_t l, int32_t 
       uf = u[l];
     }
     const float r = beyond_alpha(df, dfa);
+    const float kept = (1.0f - alpha * r) * F[vslot + k];
+    const float pressure = (word_or_zero(p, storage_index(x, y, z)) - pp) * df;
     F[dslot + k] = df;
-    F[vslot + k] = (1.0f - alpha * r) * F[vslot + k] + r * uf -
-                   (word_or_zero(p, storage_index(x, y, z)) - pp) * df;
+    F[vslot + k] = kept + r * uf - pressure;
+    terms += face_velocity_terms(area, kept, r * uf, pressure);
   });
+  return static_cast<float>(terms);
 }
 
 void UNFVEL(int32_t n, int32_t phi) {
@@ -207,8 +222,13 @@ void UNFVEL(int32_t n, int32_t phi) {
   if (pf) {
     for (int64_t l = 1; l <= cells; ++l) d[l] *= F[int64_t{pst} + l], da[l] *= F[int64_t{pst} + l];
   }
-  // The plus face of every cell.
+  auto face_density = [](int32_t l, int64_t w) {
+    return DENPCO ? cell_phase_density(1, l, w) : 1.0f;
+  };
+  // The plus face of every cell, and the terms its flow is formed of (volume flows: mass flows
+  // with DENPCO, as the continuity's residual).
   const int32_t fp = comp.fp;
+  double terms = 0.0;
   for_cells(MBON, true, [&](int32_t ix, int32_t iy, int32_t iz, int32_t l, bool xs) {
     const int64_t w = storage_index(ix, iy, iz);
     const bool linked = MBON && CSTATP(fp, l);
@@ -224,7 +244,7 @@ void UNFVEL(int32_t n, int32_t phi) {
       int32_t a = 0, b = 0;
       LNKAB(fp, l, a, b);
       if (std::abs(a) != std::abs(b)) {
-        UNFVLK(n, fp, ix, iy, iz, l, phi, pp);
+        terms += face_density(l, w) * UNFVLK(n, fp, ix, iy, iz, l, phi, pp);
         return;
       }
       off = std::abs(a) - l;
@@ -237,9 +257,16 @@ void UNFVEL(int32_t n, int32_t phi) {
     // The face relaxes by alpha r, r its share beyond alpha of its cells' false steps: a run that
     // converges keeps the unrelaxed interpolation, whatever its relaxation and inner iterations.
     const float r = beyond_alpha(df, dfa);
+    const float kept = (1.0f - alpha * r) * word_or_zero(fv, w);
+    const float pressure = (word_or_zero(p, w_nb) - pp) * df;
     F[int64_t{dst} + l] = df;
-    s[l] = (1.0f - alpha * r) * word_or_zero(fv, w) + r * uf - (word_or_zero(p, w_nb) - pp) * df;
+    s[l] = kept + r * uf - pressure;
+    terms += face_density(l, w) * face_velocity_terms(area, kept, r * uf, pressure);
   });
+  // The continuity of one phase takes their round-off into its floor, as it does that of the
+  // flows of a staggered velocity's residual.
+  if (comp.phase == 1 && verdict_bookkeeping())
+    add_velocity_flows(0.0f, FIELD_STORE_EPSILON * static_cast<float>(terms));
   mb_offsets.plain();
   clear(phi);
 }

@@ -192,30 +192,46 @@ TEST(MultiblockChannel, CutsWithOneCellBlocksGiveTheOneBlockField) {
   }
 }
 
-// References far below the round-off floors (RESFAC 1E-10) are raised to the floors of the
-// method's own equations: the link terms' of the enthalpy and the Cartesian components (the
-// cross-stream one taking the streamwise one's: momentum is one vector), the face flows' of the
-// pressure correction. The cut channel ends to the precision of the field store (at sweep 302),
-// every variable passed within its floor, its flow the developed one. Judged against its own
-// references it ran until its residuals stopped changing and ended "Not converged" (sweep 640,
-// P1's ratio 1.2E+03, VC1's 1.5E+02).
-TEST(MultiblockChannel, ReferencesBelowTheFloorsEndToTheFieldStorePrecision) {
-  BrxdatFile file = multiblock_channel(2, 1);
-  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-10);
-  const CaseResult r = run_case(file, multiblock_channel_files(2, 1), 60);
-  ASSERT_EQ(r.exit_status, 0) << r.print_out;
-  const std::vector<std::string> endings = ending_lines(r.print_out);
-  ASSERT_FALSE(endings.empty()) << r.print_out;
-  EXPECT_TRUE(endings[0].starts_with("Converged in") &&
-              endings[0].ends_with("sweeps to the precision of the field store"))
-      << endings[0];
-  const std::map<std::string, DecisionRow> decisions = last_decisions(r.print_out);
-  for (const char* v : {"P1", "H1", "UC1", "VC1"}) {
-    ASSERT_TRUE(decisions.contains(v)) << v;
-    EXPECT_TRUE(decisions.at(v).rule.starts_with("within its round-off floor"))
-        << v << ": " << decisions.at(v).rule;
+// References at and far below the round-off floors (RESFAC 1E-6 and 1E-10) are raised to the
+// floors of the method's own equations: the link terms' of the enthalpy and the Cartesian
+// components (the cross-stream one taking the streamwise one's: momentum is one vector), and for
+// the pressure correction the round-off of the face flows and of the terms each face velocity is
+// formed of. The cut channel ends to the precision of the field store (at sweep 302 both ways),
+// every variable passed within its floor, its flow the developed one; picked up, it ends so by
+// its third sweep. Judged against its own references it ran until its residuals stopped
+// changing and ended "Not converged" (sweep 640, P1's ratio 1.2E+03, VC1's 1.5E+02). The
+// cross-stream component's round-off is the vector's, as its floor is: at its own small values
+// (4 spacings at 1E-2 m/s) it wandered by twice its round-off, and the run at 1E-10 picked up
+// stopped "Stopped in 58 sweeps because the residuals stopped changing". Without the face
+// velocities' terms the pressure's residual sat at 1.03 to 1.2 times its floor, and the run at
+// 1E-6 ended "Not converged in 701 sweeps: the residuals stopped changing", picked up in 28.
+TEST(MultiblockChannel, ReferencesAtOrBelowTheFloorsEndToTheFieldStorePrecision) {
+  for (const double resfac : {1.0e-6, 1.0e-10}) {
+    SCOPED_TRACE(resfac);
+    BrxdatFile file = multiblock_channel(2, 1);
+    file.run(1).set("SELREF", true).set("RESFAC", resfac);
+    file.add_run(file.run(1)).set("PICKUP", true);
+    const CaseResult r = run_case(file, multiblock_channel_files(2, 1), 60);
+    ASSERT_EQ(r.exit_status, 0) << r.print_out;
+    std::vector<std::string> endings;
+    for (const std::string& line : ending_lines(r.print_out))
+      if (!line.starts_with("Largest")) endings.push_back(line);
+    ASSERT_EQ(endings.size(), 2u) << r.print_out;
+    for (const std::string& ending : endings) {
+      EXPECT_TRUE(ending.starts_with("Converged in") &&
+                  ending.ends_with("sweeps to the precision of the field store"))
+          << ending;
+    }
+    EXPECT_LE(sweeps_of(endings[1]), 3) << endings[1];
+    const std::map<std::string, DecisionRow> decisions = last_decisions(r.print_out);
+    for (const char* v : {"P1", "H1", "UC1", "VC1"}) {
+      ASSERT_TRUE(decisions.contains(v)) << v;
+      EXPECT_TRUE(decisions.at(v).rule.starts_with("within its round-off floor"))
+          << v << ": " << decisions.at(v).rule;
+    }
+    EXPECT_EQ(decisions.at("VC1").round_off, decisions.at("UC1").round_off);
+    expect_poiseuille(r, 32, 26, 38, 0.6, 16);
   }
-  expect_poiseuille(r, 32, 26, 38, 0.6, 16);
 }
 
 }  // namespace

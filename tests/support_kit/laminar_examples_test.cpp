@@ -176,13 +176,13 @@ const ExampleCase kExamples[] = {
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
      0x5a7569f6b45ef8aeull, 0xd21254a5f2028cf8ull, cylinder_cutcell_files, true, "NN"},
     {"sliding_couette", [] { return sliding_couette(); },
-     0x0e5a4917432c58d8ull, 0xee8e921c0624d1a2ull, [] { return sliding_couette_files(); }},
+     0x0e5a4917432c58d8ull, 0x9a374addd306b4c7ull, [] { return sliding_couette_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0x93ccb1331ff88de9ull, 0xa184c61f8a040457ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
      0x5b8a6d5a3c8fa86eull, 0x2695a680a009b4a7ull, annulus_cutcell_files},
     {"multiblock_channel", [] { return multiblock_channel(2); },
-     0xd217f7df39ee05e4ull, 0x283c871331691e2eull, [] { return multiblock_channel_files(2); }}};
+     0xd217f7df39ee05e4ull, 0xa3c43e512e269ddeull, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
