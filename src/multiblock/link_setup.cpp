@@ -403,6 +403,10 @@ void face_velocities(bool restart) {
 // Step 15: the sub-face data of faces with several far cells.
 void sub_face_data() {
   const int32_t axis_velocity[7] = {0, 5, 5, 3, 3, 7, 7};
+  // A run that picks up the previous run's fields keeps its slots' face velocities too, where F
+  // holds them (its layout is the previous run's): as the faces with one far cell keep theirs,
+  // the run continues from the face velocities it converged to, not from its far cells' own.
+  const bool picked_up = run_picks_up();
   for (int32_t d = 1; d <= 6; ++d) {
     if (!link_face_present[d] || run_pairs[d] == 0) continue;
     for (int32_t j = 0; j < link_entries[d]; ++j) {
@@ -429,6 +433,7 @@ void sub_face_data() {
         float ux, uy, uz;
         DIRFC2(me, d, far, ux, uy, uz);
         put(0, FCFLUX(x, y, z, d, ux, uy, uz));
+        if (picked_up) return;
         const int64_t s = storage_index(x, y, z);
         const int32_t v1 = mb_vel[axis_velocity[d]], v2 = mb_vel[axis_velocity[d] + 1];
         put(3, v1 > 0 ? F[v1 + s] : 0.0f);

@@ -205,13 +205,20 @@ TEST(MultiblockChannel, CutsWithOneCellBlocksGiveTheOneBlockField) {
 // stopped "Stopped in 58 sweeps because the residuals stopped changing". Without the face
 // velocities' terms the pressure's residual sat at 1.03 to 1.2 times its floor, and the run at
 // 1E-6 ended "Not converged in 701 sweeps: the residuals stopped changing", picked up in 28.
+// With the downstream block twice as fine (a 1:2 link, whose faces with two far cells keep their
+// face velocities in the link's slots) the run picked up took 110 sweeps: it set the slots back
+// to their far cells' own face velocities, and its first sweep's mass imbalance was 2E-2 m3/s.
 TEST(MultiblockChannel, ReferencesAtOrBelowTheFloorsEndToTheFieldStorePrecision) {
-  for (const double resfac : {1.0e-6, 1.0e-10}) {
-    SCOPED_TRACE(resfac);
-    BrxdatFile file = multiblock_channel(2, 1);
-    file.run(1).set("SELREF", true).set("RESFAC", resfac);
+  struct Case {
+    int fine;
+    double resfac;
+  };
+  for (const Case c : {Case{1, 1.0e-6}, Case{1, 1.0e-10}, Case{2, 1.0e-6}}) {
+    SCOPED_TRACE("fine " + std::to_string(c.fine) + ", RESFAC " + std::to_string(c.resfac));
+    BrxdatFile file = multiblock_channel(2, c.fine);
+    file.run(1).set("SELREF", true).set("RESFAC", c.resfac);
     file.add_run(file.run(1)).set("PICKUP", true);
-    const CaseResult r = run_case(file, multiblock_channel_files(2, 1), 60);
+    const CaseResult r = run_case(file, multiblock_channel_files(2, c.fine), 60);
     ASSERT_EQ(r.exit_status, 0) << r.print_out;
     std::vector<std::string> endings;
     for (const std::string& line : ending_lines(r.print_out))
@@ -230,7 +237,7 @@ TEST(MultiblockChannel, ReferencesAtOrBelowTheFloorsEndToTheFieldStorePrecision)
           << v << ": " << decisions.at(v).rule;
     }
     EXPECT_EQ(decisions.at("VC1").round_off, decisions.at("UC1").round_off);
-    expect_poiseuille(r, 32, 26, 38, 0.6, 16);
+    if (c.fine == 1) expect_poiseuille(r, 32, 26, 38, 0.6, 16);
   }
 }
 
