@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -208,17 +209,31 @@ TEST(MultiblockChannel, CutsWithOneCellBlocksGiveTheOneBlockField) {
 // With the downstream block twice as fine (a 1:2 link, whose faces with two far cells keep their
 // face velocities in the link's slots) the run picked up took 110 sweeps: it set the slots back
 // to their far cells' own face velocities, and its first sweep's mass imbalance was 2E-2 m3/s.
+// So do the channel in one block (picked up, "Not converged in 26 sweeps" at 1E-6 before) and
+// cut across the flow into two blocks of 8 rows ("Stopped in 58 sweeps" at 1E-10).
 TEST(MultiblockChannel, ReferencesAtOrBelowTheFloorsEndToTheFieldStorePrecision) {
   struct Case {
-    int fine;
+    const char* what;
+    int blocks, fine;
     double resfac;
+    bool along_y = false;
   };
-  for (const Case c : {Case{1, 1.0e-6}, Case{1, 1.0e-10}, Case{2, 1.0e-6}}) {
-    SCOPED_TRACE("fine " + std::to_string(c.fine) + ", RESFAC " + std::to_string(c.resfac));
-    BrxdatFile file = multiblock_channel(2, c.fine);
+  const Case cases[] = {{"two blocks", 2, 1, 1.0e-6},
+                        {"two blocks", 2, 1, 1.0e-10},
+                        {"the second block finer", 2, 2, 1.0e-6},
+                        {"one block", 1, 1, 1.0e-6},
+                        {"cut across the flow", 2, 1, 1.0e-10, true}};
+  for (const Case& c : cases) {
+    char trace[80];
+    std::snprintf(trace, sizeof trace, "%s, RESFAC %.0e", c.what, c.resfac);
+    SCOPED_TRACE(trace);
+    const BlockCut across{{8, 8}, true};
+    BrxdatFile file = c.along_y ? multiblock_channel_cut(across) : multiblock_channel(c.blocks, c.fine);
     file.run(1).set("SELREF", true).set("RESFAC", c.resfac);
     file.add_run(file.run(1)).set("PICKUP", true);
-    const CaseResult r = run_case(file, multiblock_channel_files(2, c.fine), 60);
+    const CaseFiles files = c.along_y ? multiblock_channel_cut_files(across)
+                                      : multiblock_channel_files(c.blocks, c.fine);
+    const CaseResult r = run_case(file, files, 60);
     ASSERT_EQ(r.exit_status, 0) << r.print_out;
     std::vector<std::string> endings;
     for (const std::string& line : ending_lines(r.print_out))
@@ -237,7 +252,7 @@ TEST(MultiblockChannel, ReferencesAtOrBelowTheFloorsEndToTheFieldStorePrecision)
           << v << ": " << decisions.at(v).rule;
     }
     EXPECT_EQ(decisions.at("VC1").round_off, decisions.at("UC1").round_off);
-    if (c.fine == 1) expect_poiseuille(r, 32, 26, 38, 0.6, 16);
+    if (c.blocks == 2 && c.fine == 1 && !c.along_y) expect_poiseuille(r, 32, 26, 38, 0.6, 16);
   }
 }
 
