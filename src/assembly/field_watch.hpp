@@ -39,9 +39,9 @@
 // methods: at its vector's): a cell's value is the solution of its rounded equation, whose terms
 // a_nb phi_nb over a_P round each to epsilon of their size, within 2 epsilon max|phi|, which is at
 // most four spacings of the store at max|phi| (a spacing is at least epsilon/2 of the values it
-// separates); or where it is more,
-// what its equation's round-off floor moves its values by (residual_floor.hpp): a field at rest,
-// whose values are themselves the round-off of its equation's terms, has no spacing of its own.
+// separates); or where it is more, what its equation's round-off floor moves its values by
+// (residual_floor.hpp): a field at rest, whose values are themselves the round-off of its
+// equation's terms, has no spacing of its own.
 // The neighbours of a cell are cells of its own material: where a material field is stored, the
 // changes, the spans and the round-off are each taken over the cells of one material, and the
 // field holds still where every material's cells do (a solid's stress far below the pressure

@@ -29,9 +29,8 @@ void UNFVEL(int32_t n, int32_t phi);
 // either cell is flagged, else the means.
 void UNFINT(int32_t l, int32_t off, int32_t lflag, int32_t ld, int32_t lu, float area, float& df, float& uf);
 // The same at link face f of cell l with several far cells, into the phase's slots; pp the cell's
-// pressure.
-// Returns the terms its slots' velocities are formed of, times their areas (their flows'
-// round-off over epsilon).
+// pressure. Returns the magnitudes of the terms the slots' velocities are formed of, times their
+// areas: their flows' round-off over epsilon.
 float UNFVLK(int32_t n, int32_t f, int32_t ix, int32_t iy, int32_t iz, int32_t l, int32_t phi, float pp);
 // pc: the pointer word of the pressure-correction store (cleared on return).
 void UNPCOR(int32_t pc);
