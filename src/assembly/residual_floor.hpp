@@ -139,7 +139,8 @@ float balance_floor(int32_t n);
 // or none: a closed domain, whose balance the floors alone judge).
 float boundary_flow(int32_t n);
 // What round-off alone moves variable n's values by a sweep: its residual's floor over the sum of
-// its centre coefficients, a cell's round-off over its coefficient on the whole (0: not measured).
+// its centre coefficients, a cell's round-off over its coefficient on the whole (0: not measured,
+// as for P1, whose residual is the continuity's and whose equation is its correction's).
 // A field at rest, whose values are the round-off of its equation's terms, has no spacing of its
 // own to be judged by.
 float equation_round_off(int32_t n);
