@@ -225,9 +225,10 @@ void UNFVEL(int32_t n, int32_t phi) {
   auto face_density = [](int32_t l, int64_t w) {
     return DENPCO ? cell_phase_density(1, l, w) : 1.0f;
   };
-  // The plus face of every cell, and the terms its flow is formed of (volume flows: mass flows
-  // with DENPCO, as the continuity's residual).
+  // The plus face of every cell, and for the continuity's floor of one phase the terms its flow
+  // is formed of (volume flows: mass flows with DENPCO, as the continuity's residual).
   const int32_t fp = comp.fp;
+  const bool floor_terms = comp.phase == 1 && verdict_bookkeeping();
   double terms = 0.0;
   for_cells(MBON, true, [&](int32_t ix, int32_t iy, int32_t iz, int32_t l, bool xs) {
     const int64_t w = storage_index(ix, iy, iz);
@@ -244,7 +245,8 @@ void UNFVEL(int32_t n, int32_t phi) {
       int32_t a = 0, b = 0;
       LNKAB(fp, l, a, b);
       if (std::abs(a) != std::abs(b)) {
-        terms += face_density(l, w) * UNFVLK(n, fp, ix, iy, iz, l, phi, pp);
+        const float slots = UNFVLK(n, fp, ix, iy, iz, l, phi, pp);
+        if (floor_terms) terms += face_density(l, w) * slots;
         return;
       }
       off = std::abs(a) - l;
@@ -261,12 +263,12 @@ void UNFVEL(int32_t n, int32_t phi) {
     const float pressure = (word_or_zero(p, w_nb) - pp) * df;
     F[int64_t{dst} + l] = df;
     s[l] = kept + r * uf - pressure;
-    terms += face_density(l, w) * face_velocity_terms(area, kept, r * uf, pressure);
+    if (floor_terms)
+      terms += face_density(l, w) * face_velocity_terms(area, kept, r * uf, pressure);
   });
   // The continuity of one phase takes their round-off into its floor, as it does that of the
   // flows of a staggered velocity's residual.
-  if (comp.phase == 1 && verdict_bookkeeping())
-    add_velocity_flows(0.0f, FIELD_STORE_EPSILON * static_cast<float>(terms));
+  if (floor_terms) add_velocity_flows(0.0f, FIELD_STORE_EPSILON * static_cast<float>(terms));
   mb_offsets.plain();
   clear(phi);
 }
