@@ -207,8 +207,11 @@ void poll_interrupt() {
   const std::string lines[] = {" Run interrupted by " + sys::signal_name(signal) + where,
                                " The previous field files are kept."};
   // A signal from the process's first instant on is taken: before the settings have set up the
-  // screen, nothing would show the lines but standard error.
-  const bool no_screen = screen_unit() <= 0 || !recio::unit_is_open(screen_unit());
+  // screen, nothing would show the lines but standard error. Until then the screen's unit may
+  // still be the message file lunit6, which nobody watches: the screen is standard output.
+  const int32_t screen = screen_unit();
+  const bool no_screen = screen <= 0 || !recio::unit_is_open(screen) ||
+                         recio::unit_file(screen) != "/dev/stdout";
   for (const std::string& line : lines) {
     to_printed_output_and_result(line);
     if (LUPRT != screen_unit()) WINLIN(line, true);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "control/process_entry.hpp"
 #include "util/messages/startup_trace.hpp"
 #include "platform/recio/recio.hpp"
+#include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
@@ -403,6 +405,57 @@ TEST_F(Stops, ProcessExitStatusReflectsEveryRun) {
   EXPECT_EQ(run_process(two_runs_first_fails), 1);
   testing_support::reset_global_state();
   EXPECT_EQ(run_process(single_run_aborted), 3);
+}
+
+}  // namespace
+}  // namespace braxo
+
+namespace braxo {
+namespace {
+
+// An interrupt is said where somebody sees it: on the screen once the settings have connected it
+// to standard output, else on standard error as well, also while the screen's reference still
+// names the message file lunit6 (a signal in the first milliseconds of a run).
+TEST_F(Stops, AnInterruptIsSaidOnTheScreenOrOnStandardError) {
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("braxo_interrupt_" + std::to_string(::getpid()))).string();
+  const struct {
+    const char* what;
+    bool screen_on_standard_output;
+  } cases[] = {{"the screen's unit still the message file", false},
+               {"the screen's unit on standard output", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::reset_global_state();
+    constexpr int32_t unit = 6;
+    if (c.screen_on_standard_output) {
+      ASSERT_EQ(recio::connect_standard(unit, recio::StandardStream::Output), recio::IO_OK);
+    } else {
+      recio::OpenOptions options;
+      options.file = file;
+      options.status = recio::FileStatus::Replace;
+      ASSERT_EQ(recio::open_unit(unit, options), recio::IO_OK);
+    }
+    FREFTB[6].LU = unit;
+    LUPRT = unit;
+    sys::clear_interrupt();
+    sys::catch_interrupts();
+    ASSERT_EQ(raise(SIGTERM), 0);
+    ::testing::internal::CaptureStderr();
+    try {
+      poll_interrupt();
+      ADD_FAILURE() << "the interrupt did not stop the program";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exit_status, 3);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string line = " Run interrupted by SIGTERM before its first sweep.";
+    EXPECT_EQ(said.find(line) != std::string::npos, !c.screen_on_standard_output) << said;
+    recio::close_all_units();
+    sys::clear_interrupt();
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) signal(s, SIG_DFL);
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace
