@@ -6,6 +6,7 @@
 #include "assembly/assembly_solve_step.hpp"
 #include "assembly/assembly_words.hpp"
 #include "assembly/coefficient_assembly_call.hpp"
+#include "assembly/continuity.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "gbfc/body_forces.hpp"
 #include "gbfc/boundary_sources.hpp"
@@ -27,6 +28,7 @@
 #include "util/access/work_array_guard.hpp"
 #include "util/messages/trace.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 
@@ -47,6 +49,30 @@ Kind kind_of(int32_t n) {
   return k;
 }
 
+// The pressure correction of a closed domain, where no cell's AP holds more than the continuity
+// stage's seed: the iteration starts each correction from 0 and leaves its level where the
+// rounding of the cells' imbalances, over a hold of some 1E-7 a cell, puts it, and P1, adding one
+// correction after another, drifted by a hundred of its round-offs a sweep (the closed 16 x 16
+// cavity: its mean from 5.5E-3 to 4.0E-3 over 140 sweeps, its differences still), which the field
+// watch rightly took for a field still moving. The level means nothing there: the correction is
+// taken less its value at the first solution cell, as the coupled solver ties it, and P1 keeps
+// the level the run started it at.
+void tie_free_level(int32_t phi) {
+  const float* ap = slab::store(gbls.K3AP);
+  const float seed = pressure_correction_seed();
+  bool held = false;
+  int32_t first = 0;
+  over_solution_cells([&](int32_t K) {
+    held = held || ap[K] > seed;
+    if (first == 0) first = K;
+  });
+  if (held || first == 0) return;
+  float* correction = slab::store(phi);
+  const float level = correction[first];
+  over_solution_cells([&](int32_t K) { correction[K] -= level; });
+  if (gbfs.GBLINK) LNKCPY(phi);
+}
+
 void pressure_turn() {
   const GbfsLinearSystem& s = gbls;
   ZBLKWH(s.K3SU, 1);
@@ -57,6 +83,7 @@ void pressure_turn() {
   }
   CHKF1(1, "solvbf");
   CRJLBF(s.KBFPHI, s.KBFRHS);
+  tie_free_level(s.KBFPHI);
   CHKF1(1, "solvbf");
   BFVCOR(s.KBFPHI);
   CHKF1(2, "solvbf");

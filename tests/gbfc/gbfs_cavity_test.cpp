@@ -107,7 +107,7 @@ class Centrelines {
 // entries are held at 1.1 or more so that every sweep solves them), and leaves the grid-direction
 // velocities, formed from the components, out: the 32 x 32 run converges with every ratio below
 // 1 at sweep 295 (before, the entries of 1.1 stopped it on the stalled-residual rule at 301).
-// The 64 x 64 run meets the sweep test at sweep 1309 (examples/gbfs_lid_cavity); its fields are
+// The 64 x 64 run meets the sweep test at sweep 1320 (examples/gbfs_lid_cavity); its fields are
 // within 8E-4 of those by sweep 600 (0.0114), where this test stops it to keep within the time of
 // the sanitized build.
 TEST(GbfsCavity, PlainSquareMeetsTheTables) {
@@ -125,7 +125,7 @@ TEST(GbfsCavity, PlainSquareMeetsTheTables) {
 }
 
 // The method measures the round-off floors of its own equations (the links' terms). The 64 x 64
-// cavity ends its first run with every ratio below 1 (sweep 1309), its residuals then jittering
+// cavity ends its first run with every ratio below 1 (sweep 1320), its residuals then jittering
 // about their references; picked up by a second run of its file, its fields holding still, it ends
 // at its third sweep to the precision of the field store, where without floors it waited for a
 // sweep whose ratios all dipped below 1 (33 sweeps).
@@ -144,7 +144,7 @@ TEST(GbfsCavity, AConvergedRunPickedUpEndsByItsThirdSweep) {
 
 // References far below the round-off floors (RESFAC 1E-10 on 32 x 32) are raised to them, the
 // pressure's too: its residual is its cells' mass imbalance, whose floor is that of the face flows
-// each cell sums. The run ends to the precision of the field store (measured at sweep 578), where
+// each cell sums. The run ends to the precision of the field store (measured at sweep 383), where
 // the pressure judged against its own reference held it until its residuals stopped changing
 // (sweep 737, P1's ratio 2.2E+03).
 TEST(GbfsCavity, ReferencesBelowTheFloorsEndToTheFieldStorePrecision) {
@@ -158,6 +158,36 @@ TEST(GbfsCavity, ReferencesBelowTheFloorsEndToTheFieldStorePrecision) {
       << endings[0];
   expect_lines_in_order(r.print_out,
                         {"resref raised to the round-off floor of the field store for P1"});
+}
+
+// A closed cavity's pressure has no level of its own: the correction is tied at the first cell,
+// and P1 keeps the level the run started it at. Left free, the correction's level followed the
+// rounding of the cells' imbalances and P1 drifted by some hundred of its round-offs a sweep, its
+// differences still: the 16 x 16 cavity ended at sweeps 114, 116 and 270 at RESFAC 1E-6, 1E-8 and
+// 1E-10, picked up at 3, 5 and 4. With its level held, references at or below the floors end the
+// same fields at the same sweep, and a run picking them up ends by its third.
+TEST(GbfsCavity, AClosedCavityKeepsItsPressureLevelAndEndsAlikeBelowItsFloors) {
+  constexpr int n = 16;
+  std::vector<std::string> first_runs;
+  for (const double resfac : {1.0e-6, 1.0e-8, 1.0e-10}) {
+    SCOPED_TRACE(resfac);
+    BrxdatFile file = gbfs_cavity(n);
+    file.run(1).set("RESFAC", resfac);
+    const float start = file.run(1).variable("P1").data().FIINIT;
+    BrxdatRun again = file.run(1);
+    file.add_run(again).set("PICKUP", true);
+    const CaseResult r = run_case(file, bfc_cavity_files(n, 0.0));
+    std::vector<std::string> endings;
+    for (const std::string& line : ending_lines(r.print_out))
+      if (!line.starts_with("Largest")) endings.push_back(line);
+    ASSERT_EQ(endings.size(), 2u) << r.print_out;
+    EXPECT_TRUE(endings[0].ends_with("sweeps to the precision of the field store")) << endings[0];
+    EXPECT_EQ(endings[1], "Converged in      3 sweeps to the precision of the field store");
+    EXPECT_EQ(r.fields.at("P1").at(0), start);
+    first_runs.push_back(endings[0]);
+  }
+  EXPECT_EQ(first_runs[1], first_runs[0]);
+  EXPECT_EQ(first_runs[2], first_runs[0]);
 }
 
 // The floors it measures are its run's own: the 32 x 32 cavity followed in one file by the

@@ -137,7 +137,7 @@ const ExampleCase kExamples[] = {
     {"bfc_couette", [] { return bfc_couette(); },
      0x888f2bb727cdc4fdull, 0x6b408ce517d0ba84ull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
-     0xaa1c73217d4d3d3dull, 0x89e3912f04808f44ull, [] { return bfc_cavity_files(64, 0.0); }},
+     0xe10eeee70429eb4eull, 0xf85c29acb64d1b3full, [] { return bfc_cavity_files(64, 0.0); }},
     {"ccv_annulus_bend", [] { return ccv_bend(); },
      0x5915a810efe9dff5ull, 0x56861c88c37ef036ull, [] { return ccv_bend_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
