@@ -102,8 +102,9 @@ void add_link_terms(int32_t n) {
   const bool velocity = VELCTY && LSTORD(stdvar::P1) && staggered_area > 0;
   PressureTerms force;
   if (velocity) {
-    // A pressure that holds still wandering about its answer moves the force by its change a
-    // sweep: the rounding its equation carries into it, where that equation's residual lies
+    // A pressure that holds still wandering about its answer moves the force, the difference of
+    // two pressures that each move by its change a sweep, by up to twice that change: the
+    // rounding its equation carries into it, where that equation's residual lies
     // within its own floor. Beyond that floor the pressure swings by what the iteration couples
     // into it (an embedded grid's exchange), which the velocities' residuals must show, not take
     // into their floors. Its wander is its largest change a sweep since it came to hold still:

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "assembly/assembly_words.hpp"
+#include "assembly/continuity.hpp"
 #include "assembly/debug_window.hpp"
+#include "assembly/field_watch.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
@@ -20,6 +22,7 @@
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "rundata/variable_bounds.hpp"
+#include "solvers/free_level.hpp"
 #include "solvers/line_solver.hpp"
 #include "solvers/solver_driver.hpp"
 #include "util/access/flag_bits.hpp"
@@ -128,9 +131,47 @@ void whole_slab_terms(const WholeSlabCorrections& w) {
   }
 }
 
+// The links of a grid of one slab, whose level nothing but AP holds: the slabs of a deeper grid
+// hold theirs through their neighbours' links in AP, a parabolic march through its whole-slab
+// correction. Empty elsewhere.
+LevelLinks one_slab_links() {
+  if (NZ != 1 || PARAB) return {};
+  return {NX > 1 ? store(KAE) : nullptr, NY > 1 ? store(KAN) : nullptr, nullptr};
+}
+
+// A closed domain of one slab, no linked cell's AP holding more than the continuity stage's seed:
+// the level of the solver's correction is held by that seed alone, and where it lies within P1's
+// round-off it is the rounding of the cells' imbalances, not the iteration's. Added sweep after
+// sweep it walked P1's level (the 20 x 20 buoyant cavity at its answer: by 1E-8 a sweep, a third
+// of its round-off), and a run picked up at its answer waited 25 sweeps to see P1 hold still. Such
+// a level is taken off: the correction less its value at the linked cell whose P1 lies nearest 0,
+// so that the cells whose differences P1 resolves finest, there, are the ones it leaves in place
+// (a tank of water under air: the air's, of a pascal, against the water's 1700 Pa; a level taken
+// over the whole tank would move the air by the water's rounding). A larger level is the
+// iteration's and is kept: it is where the level settles, and a tie from the first sweep would
+// put the air at -1700 Pa, its differences resolved a thousand times more coarsely.
+void take_off_rounding_level(LevelLinks links, const LevelHold& hold) {
+  if (hold.first == 0 || hold.ap_largest > pressure_correction_seed()) return;
+  const float* pp = store(KD7);
+  const float* p1 = store(L0F(stdvar::P1));
+  int64_t nearest = 0;
+  float largest = 0.0f;
+  over_linked_cells(links, NX, NY, 1, [&](int64_t i, double) {
+    if (nearest == 0 || std::fabs(p1[i]) < std::fabs(p1[nearest])) nearest = i;
+    largest = std::max(largest, std::fabs(p1[i]));
+  });
+  const float level = pp[nearest];
+  if (level != 0.0f && std::fabs(level) <= round_off_at(largest))
+    ADDLTNXY(KD7, KDSTAG, FIXED_PRESSURE, -level);
+}
+
 // Step 5: the slab's equation for pp in KD7.
 void slab_solution(bool debug) {
   MVAR = KD7;
+  const LevelLinks links = one_slab_links();
+  const LevelHold hold =
+      links.east != nullptr || links.north != nullptr ? level_hold(store(KAP), links, NX, NY, 1)
+                                                       : LevelHold{};
   if (NX == 1 && NY == 1) {
     F[KD7 + 1] = F[KSU + 1] / F[KAP + 1];
     F[KDSTAG + 1] = F[KAP + 1];
@@ -160,6 +201,7 @@ void slab_solution(bool debug) {
         if (LZSLD(i)) su[i] = 0.0f;
     }
     SOLVER(1, NX, NY, 1);
+    take_off_rounding_level(links, hold);
   }
   if (DBADJS && debug) PRSLB0(KD7, "pp");
   if (PCOR > 0 && PCOR <= NPHI && LSTORD(PCOR)) CPYNXY(L0F(PCOR), KD7);

@@ -333,10 +333,11 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
         if (force.ndir == 5 && z_links && IZ < NZ) j = int64_t{i} + NFM;
         // The force is the pressures' difference: its round-off is that of the difference and
         // the store's spacing at the pressures' level (the power of two at or below the larger,
-        // which epsilon turns into that spacing), not that of the pressures themselves.
+        // which epsilon turns into that spacing), not that of the pressures themselves; a
+        // pressure that wanders moves both of them, the difference by up to twice its wander.
         const float level = std::max(std::fabs(p[i]), std::fabs(p[j]));
         const float spacing = std::bit_cast<float>(std::bit_cast<uint32_t>(level) & 0x7f800000u);
-        s += std::fabs(area[i]) * (std::fabs(p[i] - p[j]) + std::max(spacing, wander));
+        s += std::fabs(area[i]) * (std::fabs(p[i] - p[j]) + std::max(spacing, 2.0f * wander));
         resolution += std::fabs(area[i]) * spacing;
       }
       sum += s;

@@ -168,19 +168,20 @@ void clear_residual_floors();
 // and back) and `shift` the datum a temperature carries (TEMP0, else 0); and for a staggered
 // velocity (area > 0) its pressure force, area (|P_P| + |P_neighbour|) along direction `ndir`
 // (1 north, 3 east, 5 high) of the pressure slab `p`, with the round-off of its pressures the
-// store's spacing at their level or the pressure's wander, the larger. A cell counts when ap < limit and, with
-// `only31`, its flag bit 31 is clear. A cell that ap >= limit holds (a fixing coefficient) counts
-// apart: the flow it gives its neighbours, |sum a_nb (phi_nb - phi_P)| (its patch's nett source),
-// and its links' magnitudes, which stay in the balance of the counted cells. With a slab store
-// `weight` (0: none), the sums over the cells of the weight times the cell's residual in the
-// slab store `residual` where that lies within the round-off of the cell's terms (epsilon times
-// their magnitudes: `within`), and times that round-off where the residual lies beyond it
-// (`beyond`).
+// store's spacing at their level or twice the pressure's wander (two pressures that each move by
+// it), the larger. A cell counts when ap < limit and, with `only31`, its flag bit 31 is clear.
+// A cell that ap >= limit holds (a fixing coefficient) counts apart: the flow it gives its
+// neighbours, |sum a_nb (phi_nb - phi_P)| (its patch's nett source), and its links' magnitudes,
+// which stay in the balance of the counted cells. With a slab store `weight` (0: none), the sums
+// over the cells of the weight times the cell's residual in the slab store `residual` where that
+// lies within the round-off of the cell's terms (epsilon times their magnitudes: `within`), and
+// times that round-off where the residual lies beyond it (`beyond`).
 struct PressureTerms {
   int32_t area = 0, p = 0, ndir = 0;
   // How far the pressure wanders a sweep about its answer where that is more than the store's
   // spacing and its residual lies within its floor (the solution of its equation carries the
-  // velocities' rounding into it): the force's round-off then. 0: by the spacing alone.
+  // velocities' rounding into it): twice it is the force's round-off then. 0: by the spacing
+  // alone.
   float wander = 0.0f;
 };
 struct SlabTerms {

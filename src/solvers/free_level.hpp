@@ -28,7 +28,29 @@ struct LevelHold {
   float ap_largest = 0.0f;  // the largest AP of a linked cell
 };
 
-// Reads ap[1..nx ny nz] and the links; cells without links (solid, or cut off) take no part.
+// Calls visit(c, links) for each cell c with links, in whole-field order, with the sum of its
+// links; cells without links (solid, or cut off) take no part in a level.
+template <typename Visit>
+void over_linked_cells(LevelLinks links, int32_t nx, int32_t ny, int32_t nz, Visit visit) {
+  const int64_t nxny = static_cast<int64_t>(nx) * ny;
+  auto link = [](const float* store, int64_t i) { return store != nullptr ? store[i] : 0.0f; };
+  int64_t i = 0;
+  for (int32_t iz = 1; iz <= nz; ++iz)
+    for (int32_t ix = 1; ix <= nx; ++ix)
+      for (int32_t iy = 1; iy <= ny; ++iy) {
+        ++i;
+        double sum = 0.0;
+        if (ix < nx) sum += link(links.east, i);
+        if (ix > 1) sum += link(links.east, i - ny);
+        if (iy < ny) sum += link(links.north, i);
+        if (iy > 1) sum += link(links.north, i - 1);
+        if (iz < nz) sum += link(links.high, i);
+        if (iz > 1) sum += link(links.high, i - nxny);
+        if (sum > 0.0) visit(i, sum);
+      }
+}
+
+// Reads ap[1..nx ny nz] and the links of the linked cells.
 LevelHold level_hold(const float* ap, LevelLinks links, int32_t nx, int32_t ny, int32_t nz);
 
 // The first linked cell takes the mean links of a cell into its AP; a set without linked cells

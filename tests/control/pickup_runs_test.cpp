@@ -64,6 +64,28 @@ TEST(PickupRuns, LidCavityContinuesFromTheFieldOfTheRunBeforeIt) {
   }
 }
 
+// A closed cavity's pressure is held at its level by nothing but the continuity's seed; the
+// rounding of the cells' imbalances must not walk that level from sweep to sweep. Converged as
+// far as the store resolves and picked up, the buoyant cavity holds still within a sweep of its
+// third at every reference below the floors (measured 3, 4 and 3; P1's differences, re-rounded by
+// some two of its round-offs in the first sweeps, may take the fourth). A level that walked took
+// 12 and 25.
+TEST(PickupRuns, AClosedCavityPickedUpAtItsAnswerHoldsStill) {
+  for (const double resfac : {1.0e-6, 1.0e-8, 1.0e-10}) {
+    SCOPED_TRACE(resfac);
+    BrxdatFile file = buoyant_cavity(20);
+    file.run(1).set("RESFAC", resfac);
+    const CaseResult r = run_case(with_pickup_run(file));
+    std::vector<std::string> endings;
+    for (const std::string& line : ending_lines(r.print_out))
+      if (!line.starts_with("Largest")) endings.push_back(line);
+    ASSERT_EQ(endings.size(), 2u) << r.print_out;
+    for (const std::string& ending : endings)
+      EXPECT_TRUE(ending.ends_with("sweeps to the precision of the field store")) << ending;
+    EXPECT_LE(sweeps_of(endings[1]), 4) << endings[1];
+  }
+}
+
 // The slab along z, marched slab by slab, needs hundreds of sweeps from its initial 0: from the
 // first run's field the second run has nothing left to do. (Its reset work array, 1E19 in every
 // store, made the second run of the x-wise slab take 9 sweeps against 4.)

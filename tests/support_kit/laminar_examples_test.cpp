@@ -73,7 +73,7 @@ struct ExampleCase {
 };
 const ExampleCase kExamples[] = {
     {"lid_cavity", [] { return lid_cavity(); },
-     0x02d5e2a3e08e68b9ull, 0x5fbf2d758994c9fbull},
+     0x824647ad76eef29bull, 0x012e6dc48fe629b3ull},
     {"plane_channel", [] { return plane_channel(); },
      0x4466ab42c39f67f6ull, 0xe68493b00d8d3c1cull},
     {"conduction", conduction,
@@ -81,7 +81,7 @@ const ExampleCase kExamples[] = {
     {"formula_conduction", [] { return formula_conduction(); },
      0xbad62cb01d5b9a20ull, 0x730f99a2037006b2ull, nullptr, false, "P"},
     {"moving_box", [] { return box_in_channel(true); },
-     0x041f1c0c7f22e45aull, 0x159b9ab21550cdddull, nullptr, false, "P"},
+     0x041f1c0c7f22e45aull, 0xd9a8d5d0eeabefc9ull, nullptr, false, "P"},
     // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
     // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },
@@ -129,7 +129,7 @@ const ExampleCase kExamples[] = {
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x16e5253e7132bbcbull, nullptr, false, "PC"},
     {"bfc_cavity", [] { return bfc_cavity(); },
-     0x870084db0cd39c7full, 0x6efcfb46c09e12bbull, [] { return bfc_cavity_files(); }},
+     0xef4a3f4bcb1d9fdeull, 0x0f4debb78bc777faull, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
      0x3755f16f4688bd89ull, 0x03665d856b8dd3c8ull, [] { return bfc_annulus_files(); }},
     {"bfc_channel", [] { return bfc_channel(); },
@@ -152,13 +152,13 @@ const ExampleCase kExamples[] = {
     {"rsm_channel", [] { return rsm_channel(); },
      0xe6721636abd501d0ull, 0x397c7a1eaeb59a73ull},
     {"settling_column", [] { return settling_column(); },
-     0xf51dcc4ee21c22efull, 0x1dccf99aa33fdacdull, nullptr, false, "N"},
+     0xf51dcc4ee21c22efull, 0xcf22bb1c6d0577ebull, nullptr, false, "N"},
     {"two_fluid_column", [] { return two_fluid_column(); },
      0xb35ed3662d75d34cull, 0x596fe24c79c15c3eull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
-     0x0f5676e2fb216cf8ull, 0x778481f1c1ff59ceull, liquid_height_tank_files},
+     0xe977ab99cf221ffcull, 0x38be8c41aa9933c1ull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
-     0x1814623a073b9bf6ull, 0x853ed1669b5597dfull, sloshing_tank_files, true, "N"},
+     0x6a30529ef8ab7317ull, 0x4eab80292073faccull, sloshing_tank_files, true, "N"},
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
      0x5270af40b1e3352dull, 0x4d063ea693ea22cbull,
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }, false, "P"},
