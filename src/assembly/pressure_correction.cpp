@@ -139,29 +139,42 @@ LevelLinks one_slab_links() {
   return {NX > 1 ? store(KAE) : nullptr, NY > 1 ? store(KAN) : nullptr, nullptr};
 }
 
+// The round-off of the pressures the store resolves finest: of the material whose pressures are
+// the smallest in magnitude (the field watch's groups of cells, by the last sweep's measurement).
+// 0 before P1 is measured in the step.
+float finest_pressure_round_off() {
+  const FieldEstimate* e = field_estimate(stdvar::P1);
+  if (e == nullptr) return 0.0f;
+  float finest = round_off_at(e->largest);
+  for (int32_t g = 0; g < WATCH_GROUPS; ++g)
+    if (e->groups.largest[g] > 0.0f) finest = std::min(finest, round_off_at(e->groups.largest[g]));
+  return finest;
+}
+
 // A closed domain of one slab, no linked cell's AP holding more than the continuity stage's seed:
-// the level of the solver's correction is held by that seed alone, and where it lies within P1's
-// round-off it is the rounding of the cells' imbalances, not the iteration's. Added sweep after
-// sweep it walked P1's level (the 20 x 20 buoyant cavity at its answer: by 1E-8 a sweep, a third
-// of its round-off), and a run picked up at its answer waited 25 sweeps to see P1 hold still. Such
-// a level is taken off: the correction less its value at the linked cell whose P1 lies nearest 0,
-// so that the cells whose differences P1 resolves finest, there, are the ones it leaves in place
-// (a tank of water under air: the air's, of a pascal, against the water's 1700 Pa; a level taken
-// over the whole tank would move the air by the water's rounding). A larger level is the
-// iteration's and is kept: it is where the level settles, and a tie from the first sweep would
-// put the air at -1700 Pa, its differences resolved a thousand times more coarsely.
+// the level of the solver's correction, its mean over the linked cells, is held by that seed
+// alone, and where it lies within the round-off of every material's pressures it is the rounding
+// of the cells' imbalances, not the iteration's. Added sweep after sweep it walked P1's level (the
+// 20 x 20 buoyant cavity at its answer: by 1E-8 a sweep, a third of its round-off), and a run
+// picked up at its answer waited 25 sweeps to see P1 hold still. Such a level is taken off. A
+// larger level is the iteration's and is kept: it is where the level settles, which decides how
+// finely P1 resolves each material's differences (a tank of water under air keeps the air's near
+// the start's 0, where a tie at a cell of the water from the first sweep would put them at -1700
+// Pa, resolved a thousand times more coarsely). Where a level lies within the water's round-off
+// but beyond the air's, it is kept too: taken off, it would move the air by more than the store
+// resolves there. The level is the mean, not one cell's value: a cell's correction carries its
+// own rounding, and one cell's taken off every cell would move each by two cells' rounding.
 void take_off_rounding_level(LevelLinks links, const LevelHold& hold) {
   if (hold.first == 0 || hold.ap_largest > pressure_correction_seed()) return;
   const float* pp = store(KD7);
-  const float* p1 = store(L0F(stdvar::P1));
-  int64_t nearest = 0;
-  float largest = 0.0f;
+  double sum = 0.0;
+  int64_t cells = 0;
   over_linked_cells(links, NX, NY, 1, [&](int64_t i, double) {
-    if (nearest == 0 || std::fabs(p1[i]) < std::fabs(p1[nearest])) nearest = i;
-    largest = std::max(largest, std::fabs(p1[i]));
+    sum += pp[i];
+    ++cells;
   });
-  const float level = pp[nearest];
-  if (level != 0.0f && std::fabs(level) <= round_off_at(largest))
+  const float level = static_cast<float>(sum / static_cast<double>(cells));
+  if (level != 0.0f && std::fabs(level) <= finest_pressure_round_off())
     ADDLTNXY(KD7, KDSTAG, FIXED_PRESSURE, -level);
 }
 

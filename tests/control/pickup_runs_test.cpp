@@ -66,23 +66,25 @@ TEST(PickupRuns, LidCavityContinuesFromTheFieldOfTheRunBeforeIt) {
 
 // A closed cavity's pressure is held at its level by nothing but the continuity's seed; the
 // rounding of the cells' imbalances must not walk that level from sweep to sweep. Converged as
-// far as the store resolves and picked up, the buoyant cavity holds still within a sweep of its
-// third at every reference below the floors (measured 3, 4 and 3; P1's differences, re-rounded by
-// some two of its round-offs in the first sweeps, may take the fourth). A level that walked took
-// 12 and 25.
+// far as the store resolves and picked up, the buoyant cavity holds still within a few sweeps at
+// every reference below the floors (measured 3, 4, 4 on 16 x 16 and 3, 3, 3 on 24 x 24; P1's
+// differences, re-rounded by about their round-off in the first sweeps, may take a sweep or two
+// more than the third). A level that walked took 11 and 25, and 12.
 TEST(PickupRuns, AClosedCavityPickedUpAtItsAnswerHoldsStill) {
-  for (const double resfac : {1.0e-6, 1.0e-8, 1.0e-10}) {
-    SCOPED_TRACE(resfac);
-    BrxdatFile file = buoyant_cavity(20);
-    file.run(1).set("RESFAC", resfac);
-    const CaseResult r = run_case(with_pickup_run(file));
-    std::vector<std::string> endings;
-    for (const std::string& line : ending_lines(r.print_out))
-      if (!line.starts_with("Largest")) endings.push_back(line);
-    ASSERT_EQ(endings.size(), 2u) << r.print_out;
-    for (const std::string& ending : endings)
-      EXPECT_TRUE(ending.ends_with("sweeps to the precision of the field store")) << ending;
-    EXPECT_LE(sweeps_of(endings[1]), 4) << endings[1];
+  for (const int n : {16, 24}) {
+    for (const double resfac : {1.0e-6, 1.0e-8, 1.0e-10}) {
+      SCOPED_TRACE(testing::Message() << n << " x " << n << ", RESFAC " << resfac);
+      BrxdatFile file = buoyant_cavity(n);
+      file.run(1).set("RESFAC", resfac);
+      const CaseResult r = run_case(with_pickup_run(file));
+      std::vector<std::string> endings;
+      for (const std::string& line : ending_lines(r.print_out))
+        if (!line.starts_with("Largest")) endings.push_back(line);
+      ASSERT_EQ(endings.size(), 2u) << r.print_out;
+      for (const std::string& ending : endings)
+        EXPECT_TRUE(ending.ends_with("sweeps to the precision of the field store")) << ending;
+      EXPECT_LE(sweeps_of(endings[1]), 5) << endings[1];
+    }
   }
 }
 

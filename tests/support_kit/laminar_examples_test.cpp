@@ -73,7 +73,7 @@ struct ExampleCase {
 };
 const ExampleCase kExamples[] = {
     {"lid_cavity", [] { return lid_cavity(); },
-     0x824647ad76eef29bull, 0x012e6dc48fe629b3ull},
+     0x42832b22c9c8a963ull, 0xfb972949a0f86f46ull},
     {"plane_channel", [] { return plane_channel(); },
      0x4466ab42c39f67f6ull, 0xe68493b00d8d3c1cull},
     {"conduction", conduction,
@@ -85,7 +85,7 @@ const ExampleCase kExamples[] = {
     // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
     // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },
-     0xaa03951a1913eb15ull, 0xa557ad410cf8e817ull},
+     0xa7878535c6becc40ull, 0xb49a0e8217f7e253ull},
     {"radiation_enclosure", [] { return radiation_enclosure(); },
      0xf1bc707087fa5e36ull, 0xdf5addeb54fa67ddull},
     {"lid_cavity_amg", [] { return lid_cavity_amg(); },
@@ -129,9 +129,9 @@ const ExampleCase kExamples[] = {
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x16e5253e7132bbcbull, nullptr, false, "PC"},
     {"bfc_cavity", [] { return bfc_cavity(); },
-     0xef4a3f4bcb1d9fdeull, 0x0f4debb78bc777faull, [] { return bfc_cavity_files(); }},
+     0xebb10265cf4e9f8dull, 0x754c23cc9534b9b6ull, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
-     0x3755f16f4688bd89ull, 0x03665d856b8dd3c8ull, [] { return bfc_annulus_files(); }},
+     0x4c2245fa6a9892c6ull, 0xdbe22596003fdba9ull, [] { return bfc_annulus_files(); }},
     {"bfc_channel", [] { return bfc_channel(); },
      0xb48c274432d1673full, 0xc5aa77c8625e5f5bull, [] { return bfc_channel_files(); }},
     {"bfc_couette", [] { return bfc_couette(); },
@@ -156,9 +156,9 @@ const ExampleCase kExamples[] = {
     {"two_fluid_column", [] { return two_fluid_column(); },
      0xb35ed3662d75d34cull, 0x596fe24c79c15c3eull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
-     0xe977ab99cf221ffcull, 0x38be8c41aa9933c1ull, liquid_height_tank_files},
+     0x8ce619fee9bf0f0eull, 0x56c54a89be2eca21ull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
-     0x6a30529ef8ab7317ull, 0x4eab80292073faccull, sloshing_tank_files, true, "N"},
+     0x74c504c42ca6d412ull, 0xcaef83dc077fbe27ull, sloshing_tank_files, true, "N"},
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
      0x5270af40b1e3352dull, 0x4d063ea693ea22cbull,
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }, false, "P"},
