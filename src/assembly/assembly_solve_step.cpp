@@ -16,6 +16,7 @@
 #include "assembly/false_step.hpp"
 #include "assembly/field_watch.hpp"
 #include "assembly/flux_state.hpp"
+#include "assembly/own_residual.hpp"
 #include "assembly/patch_balance.hpp"
 #include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
@@ -415,9 +416,11 @@ void solve(int32_t n, bool dbg) {
       if (mfm) {
         MFMSOL(v, NX, NY, 2);
       } else {
+        if (members == 1) keep_equation_before_solution(v);
         SOLVER(v, NX, NY, 1);
       }
       update_variable(v);
+      measure_residual_after_solution(v);
     }
   }
   if (dbg) {

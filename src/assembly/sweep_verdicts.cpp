@@ -70,10 +70,12 @@ bool sweep_held_back = false, sweep_ends_step = false;
 struct Judged {
   int32_t step = 0, sweep = 0;
   float ratio = 0.0f, net = 0.0f, residual = 0.0f;
+  bool left_by_solution = false;  // the residual the sweep's solution left (own_residual.hpp)
 };
 Judged judged[MAX_NPHI + 1];
 bool enufsw_by_verdicts = true, cleared_besides = false;
 bool judging_at_sweep_end = false;  // the verdicts given again at the sweep's end
+bool judging_left_residual = false;  // ... by the residual the sweep's solution left
 int32_t judged_again_step = 0, judged_again_sweep = 0;
 const PerRun per_run{
     verdicts, method_reports, deferred, passing, passed_step, passed_sweep, last_judged_sweep,
@@ -226,10 +228,13 @@ void end_sweep_verdicts() {
     const Judged& j = judged[n];
     if (j.step != ISTEP || j.sweep != ISWEEP || j.sweep == 0) continue;
     any = true;
-    const bool going = verdicts[n].fields_going;
+    // A residual taken at the sweep's start goes with the fields as they stood then; the residual
+    // the solution left goes with the fields the sweep leaves.
+    const bool going = j.left_by_solution ? fields_going_somewhere() : verdicts[n].fields_going;
     judging_at_sweep_end = true;
+    judging_left_residual = j.left_by_solution;
     passed = judge(n, j.ratio, j.net, j.residual, &going).verdict != SweepVerdict::failed && passed;
-    judging_at_sweep_end = false;
+    judging_at_sweep_end = judging_left_residual = false;
   }
   if (!any) return;
   ENUFSW = sweep_ends_step ||
@@ -286,6 +291,19 @@ const MethodReport* method_report(int32_t n) {
   return recent ? &r.report : nullptr;
 }
 
+void note_residual_left(int32_t n, float ratio, float net, float residual) {
+  if (n < 1 || n > MAX_NPHI || !bookkeeping_on) return;
+  Judged& j = judged[n];
+  if (j.step != ISTEP || j.sweep != ISWEEP || j.sweep == 0) return;
+  j = Judged{ISTEP, ISWEEP, ratio, net, residual, true};
+  // Judged now, so that the sweep's print-out shows the residual its ending goes by; the sweep's
+  // end judges it again by the fields it leaves.
+  const bool going = fields_going_somewhere();
+  judging_at_sweep_end = judging_left_residual = true;
+  judge(n, ratio, net, residual, &going);
+  judging_at_sweep_end = judging_left_residual = false;
+}
+
 const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float residual) {
   return judge(n, ratio, net, residual, nullptr);
 }
@@ -302,6 +320,7 @@ const VariableVerdict& judge(int32_t n, float ratio, float net, float residual,
   v.sweep = ISWEEP;
   v.reference = lifted_reference(n);
   v.lifted = v.reference != RESREF[n];
+  v.left_by_solution = judging_left_residual;
   // The ratio is the residual over TINY + RESREF: the residual in its own units is that times it
   // (a RESREF far below TINY divides by TINY, not by RESREF).
   v.residual = std::isnan(residual) ? ratio * (TINY + RESREF[n]) : residual;

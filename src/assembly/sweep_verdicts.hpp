@@ -64,6 +64,7 @@ struct VariableVerdict {
   float ratio = 0.0f;           // the residual ratio judged, as the table prints it
   float reference = 0.0f;       // the reference it is judged against (RESREF, or the floor)
   bool lifted = false;          // the reference is the floor
+  bool left_by_solution = false;  // the residual the sweep's solution left, not its start's
   float residual = 0.0f;        // the residual sum: the ratio times its reference
   float floor = 0.0f;           // the residual's round-off floor (0: not measured)
   bool within_floor = false;    // the residual lies within its floor
@@ -83,7 +84,8 @@ void start_sweep_verdicts();
 // At the end of a sweep's last pass (or of its passes, where that did not): the fields measured
 // as the sweep leaves them (field_watch.hpp), and each variable judged in the sweep judged again
 // by them, ENUFSW with it; once a sweep. A verdict given at a variable's last slab knows the
-// fields as the sweep before left them.
+// fields as the sweep before left them; given again, it takes the residual the sweep's solution
+// left where that was measured (note_residual_left).
 void end_sweep_verdicts();
 // At the end of a sweep: whether the test held (never in a step's first sweep).
 bool sweep_test_held();
@@ -143,6 +145,10 @@ int32_t rule_by_policy(const VerdictEvidence& e);
 // and the signed sum of its cells' residuals over RESREF `net` (NaN where it is not known).
 const VariableVerdict& judge_residual(int32_t n, float ratio, float net,
                                       float residual = __builtin_nanf(""));
+// Variable n's residual left by this sweep's solution (own_residual.hpp), in the units of
+// judge_residual: the sweep's verdict on it is given again at the sweep's end by this residual and
+// the fields the sweep leaves, in place of the residual of its start.
+void note_residual_left(int32_t n, float ratio, float net, float residual);
 // The same, and recorded: the smoothed ratio of the table L0TTLS follows (the first sweep's ratio,
 // then from the tenth part of the sweeps on a tenth of each sweep's); `entry` (the ratio entry,
 // nullptr where a method reports the ratio) takes the ratio judged, as the tables print it; and

@@ -285,22 +285,33 @@ TEST(RunEndings, TheFieldStoresPrecisionBoundEndsNoEarlierThanTheFieldsAllow) {
 }
 
 // The conduction slab heated from cold in time steps: with sweeps enough each step converges
-// and the run counts them; with two sweeps a step none can (the first sweep never counts, and
-// the second does not pass), and the run says which step was first and its largest ratio.
+// and the run counts them, and so it does with two sweeps a step, whose second is judged by the
+// residual its solution leaves; with two sweeps a step that each take a third of their
+// corrections, or are held back by a false step, none can, and the run says which step was first
+// and its largest ratio.
 TEST(RunEndings, ATransientRunCountsItsTimeStepsByTheirEnding) {
   const std::vector<double> ends = {0.01, 0.02, 0.04, 0.08};
-  BrxdatFile enough = conduction_transient(false, ends);
-  BrxdatFile two = conduction_transient(false, ends);
-  two.run(1).set("LSWEEP", 2);
-  const Ending converged = run_to_its_end(enough);
-  EXPECT_EQ(converged.printed, std::vector<std::string>{
-                                   "Time steps converged, every residual ratio below 1:      4 of      4"});
-  const Ending cut = run_to_its_end(two);
-  ASSERT_EQ(cut.printed.size(), 2u) << cut.run.out;
-  EXPECT_EQ(cut.printed[0], "Time steps not converged in LSWEEP sweeps:      4 of      4");
-  EXPECT_TRUE(cut.printed[1].starts_with("first at time step      1: largest residual ratio"))
-      << cut.printed[1];
-  EXPECT_TRUE(cut.printed[1].ends_with(" of H1")) << cut.printed[1];
+  for (const int lsweep : {2000, 2}) {
+    BrxdatFile enough = conduction_transient(false, ends);
+    enough.run(1).set("LSWEEP", lsweep);
+    const Ending converged = run_to_its_end(enough);
+    EXPECT_EQ(converged.printed,
+              std::vector<std::string>{
+                  "Time steps converged, every residual ratio below 1:      4 of      4"})
+        << lsweep;
+  }
+  // The residual judged is the unrelaxed equation's: a false step of 1E-6 s, which all but holds
+  // the temperatures where they start, leaves them as far from their answer as they were.
+  for (const double relaxation : {-0.3, 1.0e-6}) {
+    BrxdatFile relaxed = conduction_transient(false, ends);
+    relaxed.run(1).set("LSWEEP", 2).variable("H1").set("DTFALS", relaxation);
+    const Ending cut = run_to_its_end(relaxed);
+    ASSERT_EQ(cut.printed.size(), 2u) << cut.run.out;
+    EXPECT_EQ(cut.printed[0], "Time steps not converged in LSWEEP sweeps:      4 of      4");
+    EXPECT_TRUE(cut.printed[1].starts_with("first at time step      1: largest residual ratio"))
+        << cut.printed[1];
+    EXPECT_TRUE(cut.printed[1].ends_with(" of H1")) << cut.printed[1];
+  }
 }
 
 // Runs that cannot converge end without a word of convergence: the Cartesian-velocity bend with
@@ -346,8 +357,10 @@ TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
                                          ": largest residual ratio"))
         << e.printed[0];
     EXPECT_TRUE(e.printed[0].ends_with(" of H1")) << e.printed[0];
-    // The table prints as residual the heat the slab cannot lose: its source's 1 W.
-    EXPECT_NEAR(last_residual_table(e.result).at("H1").sum, 1.0, 1.0e-3);
+    // The table prints as residual the heat the slab cannot lose: its source's 1 W, as the last
+    // sweep's solution leaves it, within the rounding of temperatures that have climbed to some
+    // 3E6 (the residual's round-off floor there is some 500 W).
+    EXPECT_NEAR(last_residual_table(e.result).at("H1").sum, 1.0, 1.0e-2);
   }
 }
 

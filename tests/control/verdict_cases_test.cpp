@@ -20,6 +20,7 @@
 #include "support/case_result.hpp"
 #include "support/cvd_cases.hpp"
 #include "support/fine_grid_cases.hpp"
+#include "support/formula_cases.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
@@ -251,6 +252,46 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
     }
     for (size_t i = 1; i < endings.size(); ++i) EXPECT_EQ(endings[i - 1], endings[i]);
     EXPECT_TRUE(endings[0].starts_with("Time steps converged")) << endings[0];
+  }
+  {
+    // At 2 the step's second sweep, which no sweep follows, is judged by the residual its solution
+    // leaves: every step converged, as at 3 and 4. Its residuals lie at their round-off, where
+    // the residual the solution leaves and the one the next sweep's assembly would find, each
+    // rounded its own way, may fall either side of the floor: converged with every ratio below 1
+    // or to the precision of the store, alike.
+    SCOPED_TRACE("a transient at LSWEEP 2");
+    std::vector<double> ends;
+    for (int s = 1; s <= 20; ++s) ends.push_back(0.005 * s);
+    std::vector<float> h1;
+    for (const int lsweep : {2, 3}) {
+      BrxdatFile file = conduction_transient(false, ends);
+      file.run(1).set("LSWEEP", lsweep);
+      const CaseResult r = run_case(file);
+      int converged = 0;
+      for (const std::string& line : ending_lines(r.print_out)) {
+        EXPECT_TRUE(line.starts_with("Time steps converged")) << lsweep << ": " << line;
+        converged += std::atoi(line.c_str() + line.rfind(':') + 1);
+      }
+      EXPECT_EQ(converged, 20) << lsweep;
+      if (!h1.empty()) {
+        for (size_t i = 0; i < h1.size(); ++i) EXPECT_NEAR(r.fields.at("H1")[i], h1[i], 1.0e-6f) << i;
+      }
+      h1 = r.fields.at("H1");
+    }
+  }
+  {
+    // The conductor whose conductivity follows its temperature (examples/formula_conduction),
+    // which takes 8 sweeps to its answer: the residual a sweep's solution leaves is that of the
+    // conductivities the sweep began with, not of the fields it leaves, and a run cut short
+    // before its eighth sweep ends as its last sweep's start says.
+    SCOPED_TRACE("a conductivity that follows the temperature");
+    for (const int lsweep : {3, 5}) {
+      BrxdatFile file = formula_conduction();
+      file.run(1).set("LSWEEP", lsweep);
+      const CaseResult r = run_case(file);
+      EXPECT_TRUE(first_ending(r).starts_with("Not converged in")) << lsweep << first_ending(r);
+      EXPECT_EQ(r.print_out.find("residual left by"), std::string::npos) << lsweep;
+    }
   }
   {
     SCOPED_TRACE("the film at two limits");

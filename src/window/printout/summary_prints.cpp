@@ -210,7 +210,7 @@ void residual_table() {
   // RESREF, or the residual's round-off floor where RESREF lies below it. Once the test has held,
   // those of the sweep in which it held (the last sweep, which solves and prints the fields,
   // measures its own), so that the table and the run's ending agree.
-  std::string lifted;
+  std::string lifted, left;
   for (int32_t k = 1; k <= NSOL; ++k) {
     const int32_t n = NSLVAR(k);
     if (!LOWFR(n)) continue;
@@ -224,7 +224,9 @@ void residual_table() {
       print_formatted("(5X,A4,1P2E12.3,3X,1PE12.3)", {NAME[n].view(), reference, r, r * reference});
     }
     if (v != nullptr && v->lifted) lifted += " " + NAME[n].str();
+    if (v != nullptr && v->left_by_solution) left += " " + NAME[n].str();
   }
+  if (!left.empty()) print_record(" residual left by the sweep's solution for" + left);
   if (!lifted.empty()) {
     print_record(" resref raised to the round-off floor of the field store for" + lifted);
     remaining_change_lines();
