@@ -157,10 +157,6 @@ void judge_sweep(int32_t n, float rr, float net, bool entry, float residual) {
   judge_and_record(n, rr, net, entry ? &solved_table(L0TTRS, n) : nullptr, residual);
 }
 
-// Whether a residual sum counts the cells held by a fixing coefficient too: in the first two
-// sweeps, and always with CCM.
-bool every_cell_counts() { return ISWEEP < 3 || CCM; }
-
 // Step 5: the slab's residual sum of variable n normalised by its reference, from the residuals
 // `su` and the centre coefficients `ap` (stores of the slab): cells held by a fixing coefficient
 // count from the third sweep on no more; with it the signed sum over the same cells. With `cells`
@@ -442,6 +438,8 @@ void form_residual_reference(int32_t n) {
     RESREF[n] = std::fabs(RESFAC * total / (static_cast<float>(NXNYNZ) + TINY));
   }
 }
+
+bool every_cell_counts() { return ISWEEP < 3 || CCM; }
 
 void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap) {
   residual_reference(n);

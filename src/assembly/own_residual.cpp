@@ -1,9 +1,11 @@
 // The residual a slab's solution leaves, and whether the sweep after confirms it.
 #include "assembly/own_residual.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "assembly/assembly_solve_step.hpp"
 #include "assembly/false_step.hpp"
 #include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
@@ -52,13 +54,12 @@ void keep_store(std::vector<float>& words, int32_t location) {
     return;
   }
   const float* s = store(location);
-  for (int32_t i = 1; i <= NXNY; ++i) words[i] = s[i];
+  std::copy(s + 1, s + NXNY + 1, words.begin() + 1);
 }
 
-// Whether the cells the sweep's residual counts include cell i: those a fixing coefficient holds
-// count only in the first two sweeps (assembly_solve_step.cpp).
+// Whether the sweep's residual counts cell i, as the solve step's sums do.
 bool counted(const float* ap, const float* share, int32_t i) {
-  return ISWEEP < 3 || !held_by_fixing(ap, share, i, FIXVAL);
+  return every_cell_counts() || !held_by_fixing(ap, share, i, FIXVAL);
 }
 
 }  // namespace
@@ -109,27 +110,32 @@ void measure_residual_after_solution(int32_t n) {
   Left& l = left[n];
   l.cells.resize(static_cast<size_t>(NXNY) + 1);
   // The correction each cell took, from the field as stored: the residual is that of the values
-  // the next sweep reads. A neighbour beyond the slab takes none.
+  // the next sweep reads.
   std::vector<float>& d = equation.before;
   for (int32_t i = 1; i <= NXNY; ++i) d[i] = phi[i] - d[i];
+  // Each cell's residual, term by term over the slab; the links to neighbours beyond the slab
+  // take no part.
+  float* res = l.cells.data();
+  const float *su = e.su.data(), *ap = e.ap.data(), *dc = d.data();
+  if (share != nullptr) {
+    for (int32_t i = 1; i <= NXNY; ++i) res[i] = su[i] - (ap[i] - share[i]) * dc[i];
+  } else {
+    for (int32_t i = 1; i <= NXNY; ++i) res[i] = su[i] - ap[i] * dc[i];
+  }
+  const float *an = e.an.data(), *as = e.as.data(), *ae = e.ae.data(), *aw = e.aw.data();
+  for (int32_t b = 0; b < NXNY; b += NY) {
+    for (int32_t i = b + 1; i < b + NY; ++i) res[i] += an[i] * (dc[i + 1] - dc[i]);
+    for (int32_t i = b + 2; i <= b + NY; ++i) res[i] += as[i] * (dc[i - 1] - dc[i]);
+  }
+  for (int32_t i = 1; i <= NXNY - NY; ++i) res[i] += ae[i] * (dc[i + NY] - dc[i]);
+  for (int32_t i = NY + 1; i <= NXNY; ++i) res[i] += aw[i] * (dc[i - NY] - dc[i]);
   const float r = 1.0f / (TINY + RESREF[n]);
   float sum = 0.0f, net = 0.0f, raw = 0.0f;
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = (ix - 1) * NY + iy;
-      const float dp = d[i];
-      float res = e.su[i] - (e.ap[i] - (share != nullptr ? share[i] : 0.0f)) * dp;
-      if (iy < NY) res += e.an[i] * (d[i + 1] - dp);
-      if (iy > 1) res += e.as[i] * (d[i - 1] - dp);
-      if (ix < NX) res += e.ae[i] * (d[i + NY] - dp);
-      if (ix > 1) res += e.aw[i] * (d[i - NY] - dp);
-      l.cells[i] = res;
-      if (counted(e.ap.data(), share, i)) {
-        sum += std::fabs(res * r);
-        net += res * r;
-        raw += std::fabs(res);
-      }
-    }
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    if (!counted(e.ap.data(), share, i)) continue;
+    sum += std::fabs(res[i] * r);
+    net += res[i] * r;
+    raw += std::fabs(res[i]);
   }
   const bool confirmed = l.confirmed && l.step == ISTEP && l.sweep == ISWEEP - 1;
   l.step = ISTEP;
