@@ -39,6 +39,10 @@ struct Floors {
   float boundary = 0.0f;
   float diagonal = 0.0f;
   bool measured = false;
+  // A slab-measured floor's of the sweep before in the same time step (0: none; complete_floor),
+  // and the step and sweep this one was measured in.
+  float solved_from = 0.0f;
+  int32_t step = 0, sweep = 0;
 };
 float judged_residuals[MAX_NPHI + 1];
 Floors floors[MAX_NPHI + 1];
@@ -173,19 +177,32 @@ void record_slab_terms(int32_t n, bool first) {
 
 void complete_floor(int32_t n) {
   if (!known(n)) return;
-  const float floor = static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].all);
   const bool velocity = n >= stdvar::U1 && n <= stdvar::W2;
+  // The field a sweep's residual is taken of was solved in the sweep before, from that sweep's
+  // equation, and carries its rounding at the magnitudes of its terms, which may exceed this
+  // sweep's (a field that shrinks; a time step's first sweep, at the step's old values). Not so
+  // a velocity's: the pressure correction moves it after its solution, and its floor takes the
+  // pressure's change between sweeps besides (residual_floor.hpp).
+  const Floors& was = floors[n];
+  float solved_from = 0.0f;
+  if (!velocity && was.step == ISTEP && was.sweep == ISWEEP) {
+    solved_from = was.solved_from;
+  } else if (!velocity && was.step == ISTEP && was.sweep == ISWEEP - 1) {
+    solved_from = was.residual;
+  }
+  const float floor = static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].all);
   const float carried = velocity ? 0.0f : sweep_levels[n] * accepted_mass_residual;
   set_floor(n, floor, static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].own) + carried);
   floors[n].boundary = velocity ? 0.0f : static_cast<float>(sweep_terms[n].sources);
   floors[n].diagonal = static_cast<float>(sweep_terms[n].diagonal);
   floors[n].measured = true;
+  floors[n].solved_from = solved_from;
 }
 
 void set_floor(int32_t n, float floor) { set_floor(n, floor, floor); }
 
 void set_floor(int32_t n, float floor, float balance_floor) {
-  if (known(n)) floors[n] = Floors{floor, balance_floor, 0.0f, 0.0f, floor > 0.0f};
+  if (known(n)) floors[n] = Floors{floor, balance_floor, 0.0f, 0.0f, floor > 0.0f, 0.0f, ISTEP, ISWEEP};
 }
 
 void set_floor_with_diagonal(int32_t n, float floor, float diagonal) {
@@ -208,19 +225,22 @@ float asked_change(int32_t n) {
 // of its phase's solved components'. Momentum is one vector: round-off in the streamwise momentum
 // and the pressure moves the cross-stream component's residual as much, while that component's
 // own terms, its near-zero values, make a floor far below it.
+float own_residual_floor(int32_t c) { return std::max(floors[c].residual, floors[c].solved_from); }
+
 Floors judged_floors(int32_t n) {
   if (!known(n)) return {};
   Floors f = floors[n];
+  f.residual = own_residual_floor(n);
   if (const int8_t phase = momentum_phase[n]; phase != 0) {
     for (int32_t c = 1; c <= MAX_NPHI; ++c)
-      if (momentum_phase[c] == phase) f.residual = std::max(f.residual, floors[c].residual);
+      if (momentum_phase[c] == phase) f.residual = std::max(f.residual, own_residual_floor(c));
     return f;
   }
   if (n < stdvar::U1 || n > stdvar::W2) return f;
   // U1, V1, W1 are 3, 5, 7; the second phase's 4, 6, 8.
   for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2) {
     if (!LSOLVD(c)) continue;
-    f.residual = std::max(f.residual, floors[c].residual);
+    f.residual = std::max(f.residual, own_residual_floor(c));
   }
   return f;
 }

@@ -125,7 +125,9 @@ VelocityForces velocity_forces();
 // The floor of variable n's residual, in the residual's units (0: not measured). A velocity
 // component is judged by the largest floor of its phase's solved components: momentum is one
 // vector, and the round-off of the streamwise momentum and the pressure moves a cross-stream
-// component's residual as much as its own.
+// component's residual as much as its own. A floor the slabs measure of a variable other than a
+// velocity is at least that of the sweep before in the same time step, whose equation the field
+// the residual is taken of was solved from (complete_floor).
 float residual_floor(int32_t n);
 // Variable n is a component of the momentum of phase 1 or 2 besides the staggered velocities
 // (the collocated methods' Cartesian components): judged with its phase's other such components.

@@ -307,10 +307,11 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
   }
   {
     // dT/dt = -10 T in one cell over 24 steps lengthening by a fifth each: each step one linear
-    // equation, which its first sweep solves to the store's rounding. Its second sweep shows it
-    // has nothing to go, and the sweep after it is its last (a step whose first sweep left its
-    // value a spacing off, its residual just above its floor, takes the sweep after its third
-    // residual), at LSWEEP 20 as at 100, the fields the same bit for bit and implicit Euler's.
+    // equation, which its first sweep solves to the rounding of its terms, at the step's old
+    // value. Its second sweep shows it has nothing to go, and the sweep after it is its last, at
+    // LSWEEP 20 as at 100, the fields the same bit for bit and implicit Euler's. (Judged against
+    // the floor of its second sweep's terms alone, at the smaller new value, a step whose first
+    // sweep left it some spacings off took a fourth.)
     SCOPED_TRACE("a decay, one linear equation a step");
     std::vector<double> ends;
     double t = 0.0, dt = 0.01;
@@ -330,15 +331,12 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
       run.coval("DECAY", "H1", 10.0f, 0.0f);
       const CaseResult r = run_case(file);
       endings.push_back(first_ending(r));
-      int steps = 0, in_three = 0;
+      int steps = 0;
       for (size_t at = r.print_out.find("last swp="); at != std::string::npos;
            at = r.print_out.find("last swp=", at + 1), ++steps) {
-        const int sweeps = std::atoi(r.print_out.c_str() + at + 9);
-        EXPECT_LE(sweeps, 4) << lsweep << " step " << steps + 1;
-        in_three += sweeps <= 3 ? 1 : 0;
+        EXPECT_LE(std::atoi(r.print_out.c_str() + at + 9), 3) << lsweep << " step " << steps + 1;
       }
       EXPECT_EQ(steps, 24) << lsweep;
-      EXPECT_GT(in_three, steps / 2) << lsweep;
       double exact = 1.0, previous = 0.0;
       for (const double end : ends) exact /= 1.0 + 10.0 * (end - previous), previous = end;
       EXPECT_NEAR(r.fields.at("H1").at(0), exact, 1.0e-5 * exact) << lsweep;

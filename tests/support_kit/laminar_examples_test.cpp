@@ -158,7 +158,7 @@ const ExampleCase kExamples[] = {
     {"liquid_height_tank", [] { return liquid_height_tank(); },
      0x8ce619fee9bf0f0eull, 0x56c54a89be2eca21ull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
-     0x74c504c42ca6d412ull, 0x2f279bf38639c50bull, sloshing_tank_files, true, "N"},
+     0x74c504c42ca6d412ull, 0x0cf15c6c6c9eab44ull, sloshing_tank_files, true, "N"},
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
      0x5270af40b1e3352dull, 0x4d063ea693ea22cbull,
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }, false, "P"},
