@@ -20,8 +20,7 @@ inline const PerRun assembly_solve_step_per_run{SUMABS, HIGHEST, LOWEST};
 void form_residual_reference(int32_t n);
 
 // Whether a sweep's residual sums count the cells held by a fixing coefficient too: in the first
-// two sweeps (their first sums count the cells a fixing coefficient holds, whose residuals a field
-// at its solution keeps), and always with CCM.
+// two sweeps, and always with CCM.
 bool every_cell_counts();
 
 // Solves the equation of MPHI (and of its second-phase partner) on the current slab.
