@@ -286,7 +286,7 @@ TEST(RunEndings, TheFieldStoresPrecisionBoundEndsNoEarlierThanTheFieldsAllow) {
 
 // The conduction slab heated from cold in time steps: with sweeps enough each step converges
 // and the run counts them, and so it does with two sweeps a step, whose second is judged by the
-// residual its solution leaves; with two sweeps a step that each take a third of their
+// residual its solution leaves; with two sweeps a step that each take three tenths of their
 // corrections, or are held back by a false step, none can, and the run says which step was first
 // and its largest ratio.
 TEST(RunEndings, ATransientRunCountsItsTimeStepsByTheirEnding) {
