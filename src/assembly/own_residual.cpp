@@ -57,9 +57,10 @@ void keep_store(std::vector<float>& words, int32_t location) {
   std::copy(s + 1, s + NXNY + 1, words.begin() + 1);
 }
 
-// Whether the sweep's residual counts cell i, as the solve step's sums do.
-bool counted(const float* ap, const float* share, int32_t i) {
-  return every_cell_counts() || !held_by_fixing(ap, share, i, FIXVAL);
+// Whether the sweep's residual counts cell i, as the solve step's sums do (`every`:
+// every_cell_counts()).
+bool counted(bool every, const float* ap, const float* share, int32_t i) {
+  return every || !held_by_fixing(ap, share, i, FIXVAL);
 }
 
 }  // namespace
@@ -95,9 +96,11 @@ void keep_equation_before_solution(int32_t n) {
       l.cells.size() != static_cast<size_t>(NXNY) + 1)
     return;
   const float* share = false_step_share(n);
+  const bool every = every_cell_counts();
   double apart = 0.0;
   for (int32_t i = 1; i <= NXNY; ++i)
-    if (counted(equation.ap.data(), share, i)) apart += std::fabs(equation.su[i] - l.cells[i]);
+    if (counted(every, equation.ap.data(), share, i))
+      apart += std::fabs(equation.su[i] - l.cells[i]);
   l.confirmed = apart <= residual_floor(n);
 }
 
@@ -131,8 +134,9 @@ void measure_residual_after_solution(int32_t n) {
   for (int32_t i = NY + 1; i <= NXNY; ++i) res[i] += aw[i] * (dc[i - NY] - dc[i]);
   const float r = 1.0f / (TINY + RESREF[n]);
   float sum = 0.0f, net = 0.0f, raw = 0.0f;
+  const bool every = every_cell_counts();
   for (int32_t i = 1; i <= NXNY; ++i) {
-    if (!counted(e.ap.data(), share, i)) continue;
+    if (!counted(every, e.ap.data(), share, i)) continue;
     sum += std::fabs(res[i] * r);
     net += res[i] * r;
     raw += std::fabs(res[i]);

@@ -39,8 +39,8 @@ struct Floors {
   float boundary = 0.0f;
   float diagonal = 0.0f;
   bool measured = false;
-  // A slab-measured floor's of the sweep before in the same time step (0: none; complete_floor),
-  // and the step and sweep this one was measured in.
+  // For a floor the slabs measure, the floor of the sweep before in the same time step (0: none;
+  // complete_floor); the step and sweep this one was measured in.
   float solved_from = 0.0f;
   int32_t step = 0, sweep = 0;
 };
@@ -202,7 +202,8 @@ void complete_floor(int32_t n) {
 void set_floor(int32_t n, float floor) { set_floor(n, floor, floor); }
 
 void set_floor(int32_t n, float floor, float balance_floor) {
-  if (known(n)) floors[n] = Floors{floor, balance_floor, 0.0f, 0.0f, floor > 0.0f, 0.0f, ISTEP, ISWEEP};
+  if (!known(n)) return;
+  floors[n] = Floors{floor, balance_floor, 0.0f, 0.0f, floor > 0.0f, 0.0f, ISTEP, ISWEEP};
 }
 
 void set_floor_with_diagonal(int32_t n, float floor, float diagonal) {
@@ -221,12 +222,13 @@ float asked_change(int32_t n) {
   return judged_residuals[n] / floors[n].diagonal;
 }
 
+// Variable c's own residual floor: its sweep's, or the sweep before's where that is larger.
+float own_residual_floor(int32_t c) { return std::max(floors[c].residual, floors[c].solved_from); }
+
 // The floors variable n's residual is judged by: its own; for a velocity component, the largest
 // of its phase's solved components'. Momentum is one vector: round-off in the streamwise momentum
 // and the pressure moves the cross-stream component's residual as much, while that component's
 // own terms, its near-zero values, make a floor far below it.
-float own_residual_floor(int32_t c) { return std::max(floors[c].residual, floors[c].solved_from); }
-
 Floors judged_floors(int32_t n) {
   if (!known(n)) return {};
   Floors f = floors[n];

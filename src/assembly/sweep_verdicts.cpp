@@ -190,6 +190,16 @@ BalanceState balance_of_variable(int32_t n, float net, const VariableVerdict& v)
 const VariableVerdict& judge(int32_t n, float ratio, float net, float residual,
                              const bool* fields_going);
 
+// Variable n judged again, within the sweep that judged it first, by what `j` kept of that
+// judgement (or the residual the sweep's solution left in its place), the fields going or not.
+const VariableVerdict& judge_again(int32_t n, const Judged& j, bool going) {
+  judging_at_sweep_end = true;
+  judging_left_residual = j.left_by_solution;
+  const VariableVerdict& v = judge(n, j.ratio, j.net, j.residual, &going);
+  judging_at_sweep_end = judging_left_residual = false;
+  return v;
+}
+
 }  // namespace
 
 void clear_sweep_verdicts() {
@@ -231,10 +241,7 @@ void end_sweep_verdicts() {
     // A residual taken at the sweep's start goes with the fields as they stood then; the residual
     // the solution left goes with the fields the sweep leaves.
     const bool going = j.left_by_solution ? fields_going_somewhere() : verdicts[n].fields_going;
-    judging_at_sweep_end = true;
-    judging_left_residual = j.left_by_solution;
-    passed = judge(n, j.ratio, j.net, j.residual, &going).verdict != SweepVerdict::failed && passed;
-    judging_at_sweep_end = judging_left_residual = false;
+    passed = judge_again(n, j, going).verdict != SweepVerdict::failed && passed;
   }
   if (!any) return;
   ENUFSW = sweep_ends_step ||
@@ -298,10 +305,7 @@ void note_residual_left(int32_t n, float ratio, float net, float residual) {
   j = Judged{ISTEP, ISWEEP, ratio, net, residual, true};
   // Judged now, so that the sweep's print-out shows the residual its ending goes by; the sweep's
   // end judges it again by the fields it leaves.
-  const bool going = fields_going_somewhere();
-  judging_at_sweep_end = judging_left_residual = true;
-  judge(n, ratio, net, residual, &going);
-  judging_at_sweep_end = judging_left_residual = false;
+  judge_again(n, j, fields_going_somewhere());
 }
 
 const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float residual) {
