@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assembly/assembly_solve_step.hpp"
+#include "assembly/assembly_words.hpp"
 #include "assembly/false_step.hpp"
 #include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
@@ -32,17 +33,32 @@ namespace {
 // routine's workspace, filled before each solution it measures.
 struct Equation {
   int32_t n = 0;
-  std::vector<float> su, ap, an, as, ae, aw;
+  std::vector<float> su, ap, an, as, ae, aw, ah, al;
+  // The links between slabs as the residual takes them, over those stored (keep_heat_ratio):
+  // the cell's own diagonal share of the low link, and the slab above's value in the high one.
+  std::vector<float> low_share, high_share;
   std::vector<float> before;  // the field before the solution, then the correction it took
 };
 Equation equation;
 
-// Per run: each variable's residual left by its latest measured solution, cell by cell, with its
-// step and sweep; and whether the sweep's assembly found what the sweep before left.
+// Per run, each variable's residual left by its latest measured sweep, cell by cell over the
+// slabs, with its step and sweep; and the sweep being measured, slab by slab.
 struct Left {
   int32_t step = 0, sweep = 0;
-  bool confirmed = false;
   std::vector<float> cells;
+  // The sweep under way: the slab it last measured, the cells' disagreement with the sweep
+  // before's residual so far, and whether every slab so far could be compared.
+  int32_t measuring_step = 0, measuring_sweep = 0, measured_iz = 0;
+  double apart = 0.0;
+  bool comparable = false;
+  // The residual sums of the slabs whose fields are final, in the units of the reference and in
+  // the residual's own.
+  float sum = 0.0f, net = 0.0f, raw = 0.0f;
+  // The last measured slab: its correction, its link to the slab above (whose correction, yet to
+  // come, still moves its residual), the cells its sums count and its reference's reciprocal.
+  std::vector<float> correction, high;
+  std::vector<uint8_t> counts;
+  float reciprocal = 0.0f;
 };
 Left left[MAX_NPHI + 1];
 const PerRun per_run{left};
@@ -63,22 +79,75 @@ bool counted(bool every, const float* ap, const float* share, int32_t i) {
   return every || !held_by_fixing(ap, share, i, FIXVAL);
 }
 
+// The first word of slab IZ's cells in a field of the slabs.
+size_t slab_base() { return static_cast<size_t>(IZ - 1) * static_cast<size_t>(NXNY); }
+
+// Adds the residual of the last measured slab, complete once the slab above took its correction,
+// to the sweep's sums.
+void add_completed_slab(Left& l, size_t base) {
+  const float* res = l.cells.data() + base;
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    if (!l.counts[i]) continue;
+    l.sum += std::fabs(res[i] * l.reciprocal);
+    l.net += res[i] * l.reciprocal;
+    l.raw += std::fabs(res[i]);
+  }
+}
+
+// Whether the links between slabs are conductances alone, as KAH and KAL hold them (an
+// enthalpy's over the specific heat of the slab's cells, its flux the conductance times the
+// difference of enthalpy over specific heat): the flux through a slab's low face is carried from
+// the slab below's assembly, before that slab's solution, and the slab's one pass (LITHYD 1)
+// leaves the slab above that field's correction alone. Not convection along z, whose low face
+// takes the slab below as solved, nor a material's enthalpy links or a solid's enthalpy offsets,
+// faces rotated to the grid, neighbour values of the user's or an explicit field.
+bool slabs_linked_by_conduction(int32_t n) {
+  if (NZ == 1) return true;
+  if (LITHYD != 1 || material_enthalpy || NONORT || UDIFNE || LSEXPL(n)) return false;
+  if (ENTH && (SOLIDN || SOLIDM || KCP1 <= 0 || KCP1H <= 0 || KCP1l <= 0)) return false;
+  return !CONV || (KCH <= 0 && KCL <= 0);
+}
+
+// An enthalpy's link between slabs over the specific heats of the cells it joins: the flux
+// through the face is K (h_P / cp_P - h_N / cp_N), the link stored K / cp of the slab that formed
+// it. The ratio (TINY + cp_a) / (TINY + cp_b) cell by cell across a face the slab has
+// (`linked`), 1 for any other variable.
+void keep_heat_ratio(std::vector<float>& words, bool linked, int32_t a, int32_t b) {
+  words.assign(static_cast<size_t>(NXNY) + 1, 1.0f);
+  if (!ENTH || !linked) return;
+  const float *ca = store(a), *cb = store(b);
+  for (int32_t i = 1; i <= NXNY; ++i) words[i] = (TINY + ca[i]) / (TINY + cb[i]);
+}
+
 }  // namespace
 
 bool own_residual_measurable(int32_t n) {
-  if (n < 1 || n > MAX_NPHI || NZ != 1 || PARAB || NUMDMN != 1 || GCV || CCM) return false;
+  if (n < 1 || n > MAX_NPHI || PARAB || NUMDMN != 1 || GCV || CCM) return false;
   if (LCUTCL && OBJPRS) return false;
   if (!ONEPHS || XCYCLE || ITHY != LITHYD) return false;
   if (n == stdvar::P1 || n == stdvar::P2 || (n >= stdvar::U1 && n <= stdvar::W2) ||
       n == stdvar::R1 || n == stdvar::R2)
     return false;
   if (LSWHF(n) || MIGL || FLUVAR || CVAVAR || CHMKIN) return false;
-  return KSU > 0 && KAP > 0;
+  return KSU > 0 && KAP > 0 && slabs_linked_by_conduction(n);
 }
 
 void keep_equation_before_solution(int32_t n) {
   equation.n = 0;
   if (!own_residual_measurable(n) || ISWSTP < LSWEEP - 1) return;
+  Left& l = left[n];
+  if (IZ == 1) {
+    l.measuring_step = ISTEP;
+    l.measuring_sweep = ISWEEP;
+    l.measured_iz = 0;
+    l.apart = 0.0;
+    l.comparable = l.step == ISTEP && l.sweep != 0 && l.sweep == ISWEEP - 1 &&
+                   l.cells.size() == static_cast<size_t>(NXNY) * NZ + 1;
+    l.sum = l.net = l.raw = 0.0f;
+  } else if (l.measuring_step != ISTEP || l.measuring_sweep != ISWEEP ||
+             l.measured_iz != IZ - 1) {
+    return;  // a slab below went unmeasured (unsolved, its residual within its own floor)
+  }
   equation.n = n;
   keep_store(equation.su, KSU);
   keep_store(equation.ap, KAP);
@@ -86,22 +155,27 @@ void keep_equation_before_solution(int32_t n) {
   keep_store(equation.as, NY > 1 ? KAS : 0);
   keep_store(equation.ae, NX > 1 ? KAE : 0);
   keep_store(equation.aw, NX > 1 ? KAW : 0);
+  keep_store(equation.ah, IZ < NZ ? KAH : 0);
+  keep_store(equation.al, IZ > 1 ? KAL : 0);
+  if (NZ > 1) {
+    keep_heat_ratio(equation.low_share, IZ > 1, KCP1l, KCP1);
+    keep_heat_ratio(equation.high_share, IZ < NZ, KCP1, KCP1H);
+  }
   keep_store(equation.before, L0F(n));
-  // The sweep before's solution left a residual at the fields this sweep assembled at: where this
-  // sweep's assembly finds the same, within the round-off of the residual, the equation did not
-  // follow that sweep's change.
-  Left& l = left[n];
-  l.confirmed = false;
-  if (l.step != ISTEP || l.sweep == 0 || l.sweep != ISWEEP - 1 || !residual_floor_measured(n) ||
-      l.cells.size() != static_cast<size_t>(NXNY) + 1)
-    return;
-  const float* share = false_step_share(n);
-  const bool every = every_cell_counts();
-  double apart = 0.0;
-  for (int32_t i = 1; i <= NXNY; ++i)
-    if (counted(every, equation.ap.data(), share, i))
-      apart += std::fabs(equation.su[i] - l.cells[i]);
-  l.confirmed = apart <= residual_floor(n);
+  // The sweep before's solution left a residual at the fields this sweep assembles at (the flux
+  // from the slab below is of that slab's field before this sweep's solution): where this sweep's
+  // assembly finds the same, within the round-off of the residual, the equation did not follow
+  // that sweep's change.
+  if (l.comparable) {
+    const float* share = false_step_share(n);
+    const bool every = every_cell_counts();
+    const float* was = l.cells.data() + slab_base();
+    double apart = 0.0;
+    for (int32_t i = 1; i <= NXNY; ++i)
+      if (counted(every, equation.ap.data(), share, i))
+        apart += std::fabs(equation.su[i] - was[i]);
+    l.apart += apart;
+  }
 }
 
 void measure_residual_after_solution(int32_t n) {
@@ -111,15 +185,22 @@ void measure_residual_after_solution(int32_t n) {
   const float* share = false_step_share(n);
   const Equation& e = equation;
   Left& l = left[n];
-  l.cells.resize(static_cast<size_t>(NXNY) + 1);
+  l.cells.resize(static_cast<size_t>(NXNY) * NZ + 1);
   // The correction each cell took, from the field as stored: the residual is that of the values
   // the next sweep reads.
   std::vector<float>& d = equation.before;
   for (int32_t i = 1; i <= NXNY; ++i) d[i] = phi[i] - d[i];
-  // Each cell's residual, term by term over the slab; the links to neighbours beyond the slab
-  // take no part.
-  float* res = l.cells.data();
-  const float *su = e.su.data(), *ap = e.ap.data(), *dc = d.data();
+  // The slab below is complete: its link to this slab acts through this slab's correction.
+  const float* dc = d.data();
+  if (IZ > 1) {
+    float* below = l.cells.data() + slab_base() - NXNY;
+    for (int32_t i = 1; i <= NXNY; ++i) below[i] += l.high[i] * dc[i];
+    add_completed_slab(l, slab_base() - NXNY);
+  }
+  // Each cell's residual, term by term over the slab; a link beyond the grid takes no part, the
+  // link to the slab above takes its correction when it comes.
+  float* res = l.cells.data() + slab_base();
+  const float *su = e.su.data(), *ap = e.ap.data();
   if (share != nullptr) {
     for (int32_t i = 1; i <= NXNY; ++i) res[i] = su[i] - (ap[i] - share[i]) * dc[i];
   } else {
@@ -132,22 +213,37 @@ void measure_residual_after_solution(int32_t n) {
   }
   for (int32_t i = 1; i <= NXNY - NY; ++i) res[i] += ae[i] * (dc[i + NY] - dc[i]);
   for (int32_t i = NY + 1; i <= NXNY; ++i) res[i] += aw[i] * (dc[i - NY] - dc[i]);
-  const float r = 1.0f / (TINY + RESREF[n]);
-  float sum = 0.0f, net = 0.0f, raw = 0.0f;
-  const bool every = every_cell_counts();
-  for (int32_t i = 1; i <= NXNY; ++i) {
-    if (!counted(every, e.ap.data(), share, i)) continue;
-    sum += std::fabs(res[i] * r);
-    net += res[i] * r;
-    raw += std::fabs(res[i]);
+  if (NZ > 1) {
+    // AP holds the stored links between slabs ZDIFAC times over, the residual the cell's own
+    // share of them; the flux from the slab below was taken before its correction.
+    const float *ah = e.ah.data(), *al = e.al.data(), *low = e.low_share.data();
+    const float z = ZDIFAC;
+    for (int32_t i = 1; i <= NXNY; ++i)
+      res[i] += (z * (ah[i] + al[i]) - ah[i] - al[i] * low[i]) * dc[i];
+    if (IZ > 1) {
+      const float* below = l.correction.data();
+      for (int32_t i = 1; i <= NXNY; ++i) res[i] += al[i] * below[i];
+    }
   }
-  const bool confirmed = l.confirmed && l.step == ISTEP && l.sweep == ISWEEP - 1;
+  l.counts.resize(static_cast<size_t>(NXNY) + 1);
+  const bool every = every_cell_counts();
+  for (int32_t i = 1; i <= NXNY; ++i) l.counts[i] = counted(every, ap, share, i);
+  l.reciprocal = 1.0f / (TINY + RESREF[n]);
+  l.measured_iz = IZ;
+  if (IZ < NZ) {
+    l.correction.swap(d);
+    l.high.swap(equation.ah);
+    for (int32_t i = 1; i <= NXNY; ++i) l.high[i] *= e.high_share[i];
+    return;
+  }
+  add_completed_slab(l, slab_base());
+  const bool confirmed =
+      l.comparable && residual_floor_measured(n) && l.apart <= residual_floor(n);
   l.step = ISTEP;
   l.sweep = ISWEEP;
-  l.confirmed = confirmed;
   // Judged in the step's last sweep alone: every other sweep's fields are judged by the next.
   if (confirmed && ISWSTP == LSWEEP && !test_held_this_step())
-    note_residual_left(n, RESREF[n] > 0.0f ? sum : RNZ + 1.0f, net, raw);
+    note_residual_left(n, RESREF[n] > 0.0f ? l.sum : RNZ + 1.0f, l.net, l.raw);
 }
 
 }  // namespace braxo

@@ -253,18 +253,30 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
     for (size_t i = 1; i < endings.size(); ++i) EXPECT_EQ(endings[i - 1], endings[i]);
     EXPECT_TRUE(endings[0].starts_with("Time steps converged")) << endings[0];
   }
-  {
-    // At 2 the step's second sweep, which no sweep follows, is judged by the residual its solution
-    // leaves: every step converged, as at 3 and 4. Its residuals lie at their round-off, where
-    // the residual the solution leaves and the one the next sweep's assembly would find, each
-    // rounded its own way, may fall either side of the floor: converged with every ratio below 1
-    // or to the precision of the store, alike.
-    SCOPED_TRACE("a transient at LSWEEP 2");
+  // The step's last sweep, which no sweep follows, is judged by the residual its solution leaves.
+  // Along x, at 2: every step converged, as at 3 and 4. Its residuals lie at their round-off,
+  // where the residual the solution leaves and the one the next sweep's assembly would find, each
+  // rounded its own way, may fall either side of the floor: converged with every ratio below 1
+  // or to the precision of the store, alike. Along z, 20 slabs marched in turn, steps of 0.2 ms:
+  // each sweep shrinks a step's error some sevenfold, and its eighth leaves it within 1E-9 of its
+  // answer; at 8, as at 9, every step converged (each slab's residual takes the corrections of
+  // the slabs above, solved after it). At 8 the last build ended two steps not converged.
+  struct ShortLimits {
+    const char* what;
+    bool along_z;
+    double step;
+    std::vector<int> lsweeps;
+    float tolerance;  // of the fields between the limits
+  };
+  for (const ShortLimits& limits :
+       {ShortLimits{"a transient at LSWEEP 2", false, 0.005, {2, 3}, 1.0e-6f},
+        ShortLimits{"a transient along z at LSWEEP 8", true, 0.0002, {8, 9}, 1.0e-8f}}) {
+    SCOPED_TRACE(limits.what);
     std::vector<double> ends;
-    for (int s = 1; s <= 20; ++s) ends.push_back(0.005 * s);
+    for (int s = 1; s <= 20; ++s) ends.push_back(limits.step * s);
     std::vector<float> h1;
-    for (const int lsweep : {2, 3}) {
-      BrxdatFile file = conduction_transient(false, ends);
+    for (const int lsweep : limits.lsweeps) {
+      BrxdatFile file = conduction_transient(limits.along_z, ends);
       file.run(1).set("LSWEEP", lsweep);
       const CaseResult r = run_case(file);
       int converged = 0;
@@ -274,7 +286,8 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
       }
       EXPECT_EQ(converged, 20) << lsweep;
       if (!h1.empty()) {
-        for (size_t i = 0; i < h1.size(); ++i) EXPECT_NEAR(r.fields.at("H1")[i], h1[i], 1.0e-6f) << i;
+        for (size_t i = 0; i < h1.size(); ++i)
+          EXPECT_NEAR(r.fields.at("H1")[i], h1[i], limits.tolerance) << i;
       }
       h1 = r.fields.at("H1");
     }
