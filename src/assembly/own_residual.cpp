@@ -146,7 +146,7 @@ void keep_equation_before_solution(int32_t n) {
     l.sum = l.net = l.raw = 0.0f;
   } else if (l.measuring_step != ISTEP || l.measuring_sweep != ISWEEP ||
              l.measured_iz != IZ - 1) {
-    return;  // a slab below went unmeasured (unsolved, its residual within its own floor)
+    return;  // a slab below went unmeasured (left unsolved, its residual below the threshold)
   }
   equation.n = n;
   keep_store(equation.su, KSU);
