@@ -34,8 +34,9 @@ namespace {
 struct Equation {
   int32_t n = 0;
   std::vector<float> su, ap, an, as, ae, aw, ah, al;
-  // The links between slabs as the residual takes them, over those stored (keep_heat_ratio):
-  // the cell's own diagonal share of the low link, and the slab above's value in the high one.
+  // An enthalpy's links between slabs as the residual takes them where they differ from those
+  // stored (keep_heat_link; empty for any other variable): the low link's share of the cell's own
+  // diagonal, and the high link to the slab above's value.
   std::vector<float> low_share, high_share;
   std::vector<float> before;  // the field before the solution, then the correction it took
 };
@@ -110,13 +111,15 @@ bool slabs_linked_by_conduction(int32_t n) {
 
 // An enthalpy's link between slabs over the specific heats of the cells it joins: the flux
 // through the face is K (h_P / cp_P - h_N / cp_N), the link stored K / cp of the slab that formed
-// it. The ratio (TINY + cp_a) / (TINY + cp_b) cell by cell across a face the slab has
-// (`linked`), 1 for any other variable.
-void keep_heat_ratio(std::vector<float>& words, bool linked, int32_t a, int32_t b) {
-  words.assign(static_cast<size_t>(NXNY) + 1, 1.0f);
+// it. The stored `link` times (TINY + cp_a) / (TINY + cp_b), cell by cell, across a face the slab
+// has (`linked`); nothing for any other variable, whose stored link serves.
+void keep_heat_link(std::vector<float>& words, bool linked, int32_t a, int32_t b,
+                    const std::vector<float>& link) {
+  words.clear();
   if (!ENTH || !linked) return;
+  words.resize(static_cast<size_t>(NXNY) + 1);
   const float *ca = store(a), *cb = store(b);
-  for (int32_t i = 1; i <= NXNY; ++i) words[i] = (TINY + ca[i]) / (TINY + cb[i]);
+  for (int32_t i = 1; i <= NXNY; ++i) words[i] = link[i] * ((TINY + ca[i]) / (TINY + cb[i]));
 }
 
 }  // namespace
@@ -157,10 +160,8 @@ void keep_equation_before_solution(int32_t n) {
   keep_store(equation.aw, NX > 1 ? KAW : 0);
   keep_store(equation.ah, IZ < NZ ? KAH : 0);
   keep_store(equation.al, IZ > 1 ? KAL : 0);
-  if (NZ > 1) {
-    keep_heat_ratio(equation.low_share, IZ > 1, KCP1l, KCP1);
-    keep_heat_ratio(equation.high_share, IZ < NZ, KCP1, KCP1H);
-  }
+  keep_heat_link(equation.low_share, IZ > 1, KCP1l, KCP1, equation.al);
+  keep_heat_link(equation.high_share, IZ < NZ, KCP1, KCP1H, equation.ah);
   keep_store(equation.before, L0F(n));
   // The sweep before's solution left a residual at the fields this sweep assembles at (the flux
   // from the slab below is of that slab's field before this sweep's solution): where this sweep's
@@ -216,10 +217,11 @@ void measure_residual_after_solution(int32_t n) {
   if (NZ > 1) {
     // AP holds the stored links between slabs ZDIFAC times over, the residual the cell's own
     // share of them; the flux from the slab below was taken before its correction.
-    const float *ah = e.ah.data(), *al = e.al.data(), *low = e.low_share.data();
+    const float *ah = e.ah.data(), *al = e.al.data();
+    const float* own_low = e.low_share.empty() ? al : e.low_share.data();
     const float z = ZDIFAC;
     for (int32_t i = 1; i <= NXNY; ++i)
-      res[i] += (z * (ah[i] + al[i]) - ah[i] - al[i] * low[i]) * dc[i];
+      res[i] += (z * (ah[i] + al[i]) - ah[i] - own_low[i]) * dc[i];
     if (IZ > 1) {
       const float* below = l.correction.data();
       for (int32_t i = 1; i <= NXNY; ++i) res[i] += al[i] * below[i];
@@ -232,8 +234,7 @@ void measure_residual_after_solution(int32_t n) {
   l.measured_iz = IZ;
   if (IZ < NZ) {
     l.correction.swap(d);
-    l.high.swap(equation.ah);
-    for (int32_t i = 1; i <= NXNY; ++i) l.high[i] *= e.high_share[i];
+    l.high.swap(equation.high_share.empty() ? equation.ah : equation.high_share);
     return;
   }
   add_completed_slab(l, slab_base());
