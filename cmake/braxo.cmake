@@ -48,7 +48,12 @@ function(braxo_tests name)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_compile_options(test_${name} PRIVATE ${BRAXO_TEST_FLAGS})
+  target_compile_options(test_${name} PRIVATE ${BRAXO_TEST_FLAGS} ${BRAXO_PRECOMPILED_TEST_FLAGS})
+  # The headers the case kit compiles once (tests/support) serve where the macros they were
+  # compiled with are the same: every test program has the kit's definitions.
+  target_compile_definitions(test_${name} PRIVATE BRAXO_SOURCE_TREE="${PROJECT_SOURCE_DIR}"
+                                                  BRAXO_BUILD_TREE="${PROJECT_BINARY_DIR}")
+  target_precompile_headers(test_${name} REUSE_FROM braxo_test_support)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_link_options(test_${name} PRIVATE ${BRAXO_TOOL_LINK_FLAGS})
