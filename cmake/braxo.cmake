@@ -51,8 +51,7 @@ function(braxo_tests name)
   target_compile_options(test_${name} PRIVATE ${BRAXO_TEST_FLAGS} ${BRAXO_PRECOMPILED_TEST_FLAGS})
   # The headers the case kit compiles once (tests/support) serve where the macros they were
   # compiled with are the same: every test program has the kit's definitions.
-  target_compile_definitions(test_${name} PRIVATE BRAXO_SOURCE_TREE="${PROJECT_SOURCE_DIR}"
-                                                  BRAXO_BUILD_TREE="${PROJECT_BINARY_DIR}")
+  target_compile_definitions(test_${name} PRIVATE ${BRAXO_TEST_TREE_DEFINITIONS})
   target_precompile_headers(test_${name} REUSE_FROM braxo_test_support)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
