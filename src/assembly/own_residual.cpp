@@ -8,6 +8,7 @@
 #include "assembly/assembly_solve_step.hpp"
 #include "assembly/assembly_words.hpp"
 #include "assembly/false_step.hpp"
+#include "assembly/patch_source_words.hpp"
 #include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "control/main_loop_words.hpp"
@@ -38,6 +39,9 @@ struct Equation {
   // stored (keep_heat_link; empty for any other variable): the low link's share of the cell's own
   // diagonal, and the high link to the slab above's value.
   std::vector<float> low_share, high_share;
+  // The convection coefficients of the faces to the slabs below and above (zeros without
+  // convection along z), as a neighbour's correction acts through them (keep_convection).
+  std::vector<float> cl, ch;
   std::vector<float> before;  // the field before the solution, then the correction it took
 };
 Equation equation;
@@ -95,18 +99,33 @@ void add_completed_slab(Left& l, size_t base) {
   }
 }
 
-// Whether the links between slabs are conductances alone, as KAH and KAL hold them (an
-// enthalpy's over the specific heat of the slab's cells, its flux the conductance times the
-// difference of enthalpy over specific heat): the flux through a slab's low face is carried from
-// the slab below's assembly, before that slab's solution, and the slab's one pass (LITHYD 1)
-// leaves the slab above that field's correction alone. Not convection along z, whose low face
-// takes the slab below as solved, nor a material's enthalpy links or a solid's enthalpy offsets,
-// faces rotated to the grid, neighbour values of the user's or an explicit field.
-bool slabs_linked_by_conduction(int32_t n) {
+// Whether the links between slabs are conductances, as KAH and KAL hold them (an enthalpy's over
+// the specific heat of the slab's cells, its flux the conductance times the difference of
+// enthalpy over specific heat), and upwind convection (a temperature's over the specific heats
+// of the cells it joins): the conduction through a slab's low face is carried from the slab
+// below's assembly, before that slab's solution, while its convection takes the slab below as
+// solved; with one pass a slab (LITHYD 1) the slab above takes its one correction after the
+// slab's. Not the user's own convection, imbalance patches, a material's enthalpy links or a
+// solid's enthalpy offsets, faces rotated to the grid, neighbour values of the user's or an
+// explicit field.
+bool slabs_linked_measurably(int32_t n) {
   if (NZ == 1) return true;
   if (LITHYD != 1 || material_enthalpy || NONORT || UDIFNE || LSEXPL(n)) return false;
   if (ENTH && (SOLIDN || SOLIDM || KCP1 <= 0 || KCP1H <= 0 || KCP1l <= 0)) return false;
-  return !CONV || (KCH <= 0 && KCL <= 0);
+  if (!CONV || (KCH <= 0 && KCL <= 0)) return true;
+  if (TEM && (KCP1 <= 0 || KCP1H <= 0 || KCP1l <= 0)) return false;
+  return !UCONV && !UCONNE && !MIGL && NIMBPAT == 0;
+}
+
+// The convection coefficients of the slab's face to the slab below (`high` false) or above, as
+// a neighbour's correction acts through them: a temperature's carry its neighbour's specific heat
+// (the flux c cp_N T_N). Zeros without convection along z.
+void keep_convection(std::vector<float>& words, bool high) {
+  const bool faced = high ? IZ < NZ : IZ > 1;
+  keep_store(words, NZ > 1 && CONV && faced ? (high ? KCH : KCL) : 0);
+  if (!(TEM && NZ > 1 && CONV && faced)) return;
+  const float* cp = store(high ? KCP1H : KCP1l);
+  for (int32_t i = 1; i <= NXNY; ++i) words[i] *= cp[i];
 }
 
 // An enthalpy's link between slabs over the specific heats of the cells it joins: the flux
@@ -132,7 +151,7 @@ bool own_residual_measurable(int32_t n) {
       n == stdvar::R1 || n == stdvar::R2)
     return false;
   if (LSWHF(n) || MIGL || FLUVAR || CVAVAR || CHMKIN) return false;
-  return KSU > 0 && KAP > 0 && slabs_linked_by_conduction(n);
+  return KSU > 0 && KAP > 0 && slabs_linked_measurably(n);
 }
 
 void keep_equation_before_solution(int32_t n) {
@@ -162,19 +181,27 @@ void keep_equation_before_solution(int32_t n) {
   keep_store(equation.al, IZ > 1 ? KAL : 0);
   keep_heat_link(equation.low_share, IZ > 1, KCP1l, KCP1, equation.al);
   keep_heat_link(equation.high_share, IZ < NZ, KCP1, KCP1H, equation.ah);
+  keep_convection(equation.cl, false);
+  keep_convection(equation.ch, true);
   keep_store(equation.before, L0F(n));
-  // The sweep before's solution left a residual at the fields this sweep assembles at (the flux
-  // from the slab below is of that slab's field before this sweep's solution): where this sweep's
-  // assembly finds the same, within the round-off of the residual, the equation did not follow
-  // that sweep's change.
+  // The sweep before's solution left a residual at the fields this sweep assembles at (the
+  // conduction from the slab below is of that slab's field before this sweep's solution): where
+  // this sweep's assembly finds the same, within the round-off of the residual, the equation did
+  // not follow that sweep's change.
   if (l.comparable) {
     const float* share = false_step_share(n);
     const bool every = every_cell_counts();
     const float* was = l.cells.data() + slab_base();
+    // The convection from the slab below carries that slab's values as this sweep solved them,
+    // which the sweep before's residual had not seen.
+    const float* below = IZ > 1 ? l.correction.data() : nullptr;
+    const float* cl = equation.cl.data();
     double apart = 0.0;
-    for (int32_t i = 1; i <= NXNY; ++i)
-      if (counted(every, equation.ap.data(), share, i))
-        apart += std::fabs(equation.su[i] - was[i]);
+    for (int32_t i = 1; i <= NXNY; ++i) {
+      if (!counted(every, equation.ap.data(), share, i)) continue;
+      const float carried = below != nullptr ? cl[i] * below[i] : 0.0f;
+      apart += std::fabs(equation.su[i] - carried - was[i]);
+    }
     l.apart += apart;
   }
 }
@@ -234,7 +261,11 @@ void measure_residual_after_solution(int32_t n) {
   l.measured_iz = IZ;
   if (IZ < NZ) {
     l.correction.swap(d);
-    l.high.swap(equation.high_share.empty() ? equation.ah : equation.high_share);
+    // The slab above acts through its conduction link and its convection alike.
+    std::vector<float>& high = equation.high_share.empty() ? equation.ah : equation.high_share;
+    const float* ch = e.ch.data();
+    for (int32_t i = 1; i <= NXNY; ++i) high[i] += ch[i];
+    l.high.swap(high);
     return;
   }
   add_completed_slab(l, slab_base());

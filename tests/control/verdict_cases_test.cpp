@@ -261,16 +261,28 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
   // each sweep shrinks a step's error some sevenfold, and its eighth leaves it within 1E-9 of its
   // answer; at 8, as at 9, every step converged (each slab's residual takes the corrections of
   // the slabs above, solved after it). At 8 the last build ended two steps not converged.
+  // Carried along z by a flow of 10 m/s (a cell's Peclet number 0.5), up or down: the slab
+  // below's convection takes its values as this sweep solved them, the slab above's its
+  // correction to come. Without those, at 8 three steps (up) and ten (down) ended not converged.
+  // A temperature (specific heat 4) convected beside the enthalpy conducting, its flux from a
+  // neighbour over that neighbour's specific heat, ends alike (the last build: one step not
+  // converged at 8).
   struct ShortLimits {
     const char* what;
     bool along_z;
     double step;
     std::vector<int> lsweeps;
     float tolerance;  // of the fields between the limits
+    double w = 0.0;   // the flow along z, stored and not solved (0: none)
+    bool temperature = false;  // TEM1 convected beside H1 conducting, heated and cooled alike
   };
   for (const ShortLimits& limits :
        {ShortLimits{"a transient at LSWEEP 2", false, 0.005, {2, 3}, 1.0e-6f},
-        ShortLimits{"a transient along z at LSWEEP 8", true, 0.0002, {8, 9}, 1.0e-8f}}) {
+        ShortLimits{"a transient along z at LSWEEP 8", true, 0.0002, {8, 9}, 1.0e-8f},
+        ShortLimits{"convected up along z at LSWEEP 8", true, 0.0002, {8, 9}, 1.0e-8f, 10.0},
+        ShortLimits{"convected down along z at LSWEEP 8", true, 0.0002, {8, 9}, 1.0e-8f, -10.0},
+        ShortLimits{"a temperature convected along z", true, 0.0002, {8, 9}, 1.0e-8f, 10.0,
+                    true}}) {
     SCOPED_TRACE(limits.what);
     std::vector<double> ends;
     for (int s = 1; s <= 20; ++s) ends.push_back(limits.step * s);
@@ -278,6 +290,19 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
     for (const int lsweep : limits.lsweeps) {
       BrxdatFile file = conduction_transient(limits.along_z, ends);
       file.run(1).set("LSWEEP", lsweep);
+      if (limits.w != 0.0) {
+        file.run(1).variable(7, "W1").set("ISLN", 2).set("FIINIT", limits.w);
+        file.run(1).variable("H1").set("ITERMS", 1155);  // 3 * 5 * 7 * 11: convected
+      }
+      if (limits.temperature) {
+        BrxdatRun& run = file.run(1);
+        run.set("CP1", 4.0);
+        run.variable("H1").set("ITERMS", 385);  // 5 * 7 * 11: not convected
+        run.variable(16, "TEM1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", 1.0);
+        run.variable("TEM1").set("ITERMS", 1155).set("IPRN", 14);
+        run.coval("HEAT", "TEM1", run.get_real("FIXFLU"), 1.0f);
+        for (const char* wall : {"COLDL", "COLDH"}) run.coval(wall, "TEM1", 1.0f, 0.0f);
+      }
       const CaseResult r = run_case(file);
       int converged = 0;
       for (const std::string& line : ending_lines(r.print_out)) {
@@ -285,11 +310,12 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
         converged += std::atoi(line.c_str() + line.rfind(':') + 1);
       }
       EXPECT_EQ(converged, 20) << lsweep;
+      const char* field = limits.temperature ? "TEM1" : "H1";
       if (!h1.empty()) {
         for (size_t i = 0; i < h1.size(); ++i)
-          EXPECT_NEAR(r.fields.at("H1")[i], h1[i], limits.tolerance) << i;
+          EXPECT_NEAR(r.fields.at(field)[i], h1[i], limits.tolerance) << i;
       }
-      h1 = r.fields.at("H1");
+      h1 = r.fields.at(field);
     }
   }
   {
