@@ -174,6 +174,16 @@ void warn_of_untold_balance(int32_t n, float round_off, float flows) {
       {name_of(n), round_off, flows}));
 }
 
+void warn_of_untold_closure(int32_t n, float round_off, float flows) {
+  // The line names the closure as the documentation does, and fits the 80 columns of a line.
+  static_assert(BALANCE_CLOSURE == 1.0e-3f, "the line below names the closure");
+  if (n < 1 || n > MAX_NPHI || balance_said[n]) return;
+  balance_said[n] = true;
+  line_to_print_and_screen(recio::format_text(
+      "(1X,A,' balance not known to 1E-3 of its flows of',1PE10.3,': round-off',1PE10.3)",
+      {name_of(n), flows, round_off}));
+}
+
 bool level_within_momentum_round_off(float resolution, float momentum_floor) {
   return resolution > 0.0f && FORCE_RESOLUTION * resolution <= momentum_floor;
 }

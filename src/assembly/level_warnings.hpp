@@ -48,6 +48,10 @@ bool flat_beyond_store(int32_t n);
 // Says, once, that variable n's balance cannot be told: flows through its boundary `flows` lie
 // within the round-off of its terms `round_off`.
 void warn_of_untold_balance(int32_t n, float round_off, float flows);
+// Says, once, that variable n's balance cannot be told closed to BALANCE_CLOSURE of the flows
+// through its boundary `flows`: it misses by less than the round-off of its terms `round_off`,
+// which exceeds that share.
+void warn_of_untold_closure(int32_t n, float round_off, float flows);
 // Whether a level at the patches that fix the pressure (LEVEL_RESOLUTION times the pressure's own
 // differences) leaves the store fewer than ten bits of the flows through every patch: the domain's
 // mass balance is then known no closer than that.

@@ -353,6 +353,7 @@ const VariableVerdict& judge(int32_t n, float ratio, float net, float residual,
   const BalanceState balance = balance_of_variable(n, net * (TINY + RESREF[n]), v);
   v.balance_closed = balance == BalanceState::closed;
   v.balance_untold = balance == BalanceState::untold;
+  v.closure_untold = balance == BalanceState::closure_untold;
   e.balance_closed = v.balance_closed;
   // A level the store cannot resolve is said once the test leans on the store's precision; the
   // fields it drives are then held by the store's rounding of the level, not to their own. So is
@@ -365,6 +366,11 @@ const VariableVerdict& judge(int32_t n, float ratio, float net, float residual,
   e.fields_still = bookkeeping_on && fields_still() && !level_warned();
   v.rule = static_cast<int8_t>(rule_by_policy(e));
   v.verdict = VERDICT_POLICY[v.rule].verdict;
+  // A residual that stopped changing within its floor, its balance not to be told closed to the
+  // share asked of it: said where it holds the run back, not where the sweeps go on to close it.
+  if (bookkeeping_on && v.closure_untold && v.within_floor &&
+      v.verdict == SweepVerdict::stopped_changing)
+    warn_of_untold_closure(n, balance_floor(n), boundary_flow(n));
   if (!this_sweep(verdicts[n])) earlier[n] = verdicts[n];
   verdicts[n] = v;
   last_judged_sweep = ISWEEP;
@@ -380,8 +386,14 @@ BalanceState balance_state(float open, float resref, float boundary, float own_f
   // the round-off of its terms, or what its cells' residuals add up to. Where flows cross within
   // that round-off, the store cannot tell them from it, and the balance may miss them whole.
   // Where they lie beyond it, it closes to their share whatever its round-off: the store cannot
-  // close it closer, and the printed balance would not close.
-  if (boundary > 0.0f) return boundary <= own_floor ? BalanceState::untold : BalanceState::open;
+  // close it closer, and the printed balance would not close. Where that share lies within the
+  // round-off, a miss within the round-off cannot be told from a closed balance, nor passed.
+  if (boundary > 0.0f) {
+    if (boundary <= own_floor) return BalanceState::untold;
+    const bool share_unresolved = BALANCE_CLOSURE * boundary < own_floor;
+    return share_unresolved && open <= own_floor ? BalanceState::closure_untold
+                                                 : BalanceState::open;
+  }
   return open <= std::max(own_floor, spread) ? BalanceState::closed : BalanceState::open;
 }
 

@@ -70,6 +70,7 @@ struct VariableVerdict {
   bool within_floor = false;    // the residual lies within its floor
   bool balance_closed = true;   // its balance closes (true where not known)
   bool balance_untold = false;  // flows cross its boundary within the round-off of its terms
+  bool closure_untold = false;  // its miss lies within that round-off, which exceeds the closure
   bool fields_going = false;    // some field was still going somewhere as the residual was measured
   int8_t rule = -1;             // the rule of VERDICT_POLICY that decided (-1: none)
   SweepVerdict verdict = SweepVerdict::failed;
@@ -180,8 +181,10 @@ inline constexpr float COHERENCE_SPREAD = 3.0f;
 // residual's units) stands: closed within `resref` or within BALANCE_CLOSURE of the flows through
 // its boundary `boundary`; where no flow crosses, closed within the round-off of its terms
 // `own_floor` or `spread`, what its cells' residuals of either sign add up to; where flows cross
-// within that round-off, not to be told.
-enum class BalanceState : uint8_t { closed, open, untold };
+// within that round-off, not to be told (`untold`). Where they cross beyond it but their share
+// BALANCE_CLOSURE lies within it, a balance that misses by less than its round-off cannot be told
+// closed to that share (`closure_untold`); one that misses by more is open.
+enum class BalanceState : uint8_t { closed, open, untold, closure_untold };
 BalanceState balance_state(float open, float resref, float boundary, float own_floor,
                            float spread = 0.0f);
 inline bool balance_closes(float open, float resref, float boundary, float own_floor,

@@ -159,6 +159,12 @@ TEST(SweepVerdicts, ABalanceClosesWithinItsReferenceItsFlowsOrItsRoundOff) {
   // not: the balance is neither closed nor known open.
   EXPECT_EQ(balance_state(1.0f, 1.0e-5f, 1.0f, 2.0f), BalanceState::untold);
   EXPECT_EQ(balance_state(1.0f, 1.0e-5f, 0.5f, 0.1f), BalanceState::open);
+  // Flows beyond the round-off whose share of 1E-3 lies within it (18.4 W through the walls of a
+  // slab at 300 K, its terms' round-off 0.42 W): a miss within the round-off cannot be told
+  // closed to the share, nor passed; one beyond it is open; with a finer round-off, open.
+  EXPECT_EQ(balance_state(0.053f, 1.0e-5f, 18.4f, 0.42f), BalanceState::closure_untold);
+  EXPECT_EQ(balance_state(0.5f, 1.0e-5f, 18.4f, 0.42f), BalanceState::open);
+  EXPECT_EQ(balance_state(0.053f, 1.0e-5f, 18.4f, 0.01f), BalanceState::open);
 }
 
 // The policy, rule by rule: each row of the table decides where the rows before it do not.

@@ -73,6 +73,21 @@ BrxdatFile slab_at_level(float level) {
   return f;
 }
 
+// The slab along x heated from 300 K in 20 steps of 0.2 ms, its walls at 300 and 300.5: the
+// heat its walls pass (some 20 W) lies beyond the round-off of its balance's terms (some 0.4 W,
+// the stored heat at 300 K), its thousandth within it.
+BrxdatFile slab_heated_at_300() {
+  std::vector<double> ends;
+  for (int s = 1; s <= 20; ++s) ends.push_back(0.0002 * s);
+  BrxdatFile f = conduction_transient(false, ends);
+  BrxdatRun& r = f.run(1);
+  r.set("LSWEEP", 50);
+  r.variable("H1").set("FIINIT", 300.0);
+  r.remove_covals("COLDL", "H1").coval("COLDL", "H1", 1.0f, 300.0f);
+  r.remove_covals("COLDH", "H1").coval("COLDH", "H1", 1.0f, 300.5f);
+  return f;
+}
+
 // Couette-Poiseuille flow of U1 between walls 1 m apart, the near one at rest, the far one
 // sliding at 1 m/s, driven by a force of 8 N/m3 (density and viscosity 1). One x-cyclic column of
 // kLayer cells, the walls across y or across z (the gradient along z: one cell in x and y, whose
@@ -172,6 +187,16 @@ TEST(EndingsFromFields, EachCaseEndsAsItsFieldsSay) {
        [](const CaseResult& r) {
          EXPECT_NE(r.print_out.find(" H1 holds a level of  1.000E+05"), std::string::npos);
          EXPECT_NE(r.print_out.find(" H1 balance not known"), std::string::npos);
+       }},
+      // A balance that misses by less than its round-off, which exceeds a thousandth of its
+      // flows, is not passed, and the run says why.
+      {"H1 heated at 300 K", slab_heated_at_300, "Time steps",
+       [](const CaseResult& r) {
+         EXPECT_NE(r.print_out.find(" H1 balance not known to 1E-3 of its flows of"),
+                   std::string::npos);
+         for (const std::string& line : ending_lines(r.print_out))
+           EXPECT_EQ(line.find("converged, every residual ratio below 1"), std::string::npos)
+               << line;
        }},
       {"H1 at a level of 1E7", [] { return slab_at_level(1.0e7f); }, "Not converged in",
        [](const CaseResult& r) {

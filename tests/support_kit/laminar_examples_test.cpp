@@ -162,9 +162,10 @@ const ExampleCase kExamples[] = {
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
      0x5270af40b1e3352dull, 0x4d063ea693ea22cbull,
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }, false, "P"},
-    // Two of run 2's steps end on residuals that stopped changing, not converged (README).
+    // Two of run 2's steps end on residuals that stopped changing, not converged, the second
+    // with F2's balance not to be told closed, which the run says (README).
     {"mfm_mixing", mfm_mixing,
-     0x3011e6e0206e16a3ull, 0x14d77f28183e059dull, nullptr, false, "PN"},
+     0x3011e6e0206e16a3ull, 0x2678f85832e2bec5ull, nullptr, false, "PN"},
     {"condenser_bundle", condenser_bundle,
      0x3b71337c31f0c61bull, 0xd186c0b71a019a03ull, nullptr, true, "E"},
     {"fgem_conduction", fgem_conduction,
