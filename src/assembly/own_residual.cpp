@@ -19,6 +19,7 @@
 #include "rundata/run_state.hpp"
 #include "rundata/patches/object_numbers.hpp"
 #include "rundata/standard_variables.hpp"
+#include "solvers/equation_sets.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/per_run.hpp"
@@ -43,6 +44,8 @@ struct Equation {
   // convection along z), as a neighbour's correction acts through them (keep_convection).
   std::vector<float> cl, ch;
   std::vector<float> before;  // the field before the solution, then the correction it took
+  // The slab is x-cyclic: AW of its first column and AE of its last join the two across the wrap.
+  bool cyclic = false;
 };
 Equation equation;
 
@@ -146,7 +149,7 @@ void keep_heat_link(std::vector<float>& words, bool linked, int32_t a, int32_t b
 bool own_residual_measurable(int32_t n) {
   if (n < 1 || n > MAX_NPHI || PARAB || NUMDMN != 1 || GCV || CCM) return false;
   if (LCUTCL && OBJPRS) return false;
-  if (!ONEPHS || XCYCLE || ITHY != LITHYD) return false;
+  if (!ONEPHS || ITHY != LITHYD) return false;
   if (n == stdvar::P1 || n == stdvar::P2 || (n >= stdvar::U1 && n <= stdvar::W2) ||
       n == stdvar::R1 || n == stdvar::R2)
     return false;
@@ -184,6 +187,8 @@ void keep_equation_before_solution(int32_t n) {
   keep_convection(equation.cl, false);
   keep_convection(equation.ch, true);
   keep_store(equation.before, L0F(n));
+  // As the slab solver takes it: a slab without its mark has the wrap's links cleared.
+  equation.cyclic = NX > 1 && KYZAW > 0 && KYZAE > 0 && x_cyclic_mark(IZSTEP) != 0.0f;
   // The sweep before's solution left a residual at the fields this sweep assembles at (the
   // conduction from the slab below is of that slab's field before this sweep's solution): where
   // this sweep's assembly finds the same, within the round-off of the residual, the equation did
@@ -241,6 +246,12 @@ void measure_residual_after_solution(int32_t n) {
   }
   for (int32_t i = 1; i <= NXNY - NY; ++i) res[i] += ae[i] * (dc[i + NY] - dc[i]);
   for (int32_t i = NY + 1; i <= NXNY; ++i) res[i] += aw[i] * (dc[i - NY] - dc[i]);
+  if (e.cyclic) {
+    // Across the wrap: the last column's east neighbour is the first column's cell.
+    const int32_t wrap = (NX - 1) * NY;
+    for (int32_t i = wrap + 1; i <= NXNY; ++i) res[i] += ae[i] * (dc[i - wrap] - dc[i]);
+    for (int32_t i = 1; i <= NY; ++i) res[i] += aw[i] * (dc[i + wrap] - dc[i]);
+  }
   if (NZ > 1) {
     // AP holds the stored links between slabs ZDIFAC times over, the residual the cell's own
     // share of them; the flux from the slab below was taken before its correction.

@@ -30,11 +30,10 @@ namespace braxo {
 // Whether the slab's solution of variable n gives the residual its fields are left with: one
 // domain, the slab-wise staggered method (not a parabolic march), a variable of one phase that no
 // later stage of the sweep moves (not the pressure, the velocities or the phase fractions), not
-// solved over the whole field, by a model's own method, nor x-cyclic; over several slabs, joined
-// by conduction and by the built-in upwind convection.
-// The caller solves it alone, not with a group. A sweep is measured only
-// where every slab's solution was: a slab left unsolved, its residual below the solve's
-// threshold, leaves the sweep's residual untold.
+// solved over the whole field nor by a model's own method, x-cyclic or not; over several slabs,
+// joined by conduction and by the built-in upwind convection. The caller solves it alone, not
+// with a group. A sweep is measured only where every slab's solution was: a slab left unsolved,
+// its residual below the solve's threshold, leaves the sweep's residual untold.
 bool own_residual_measurable(int32_t n);
 
 // Around the slab solution of variable n (its equation in KSU, KAP and the link stores): before

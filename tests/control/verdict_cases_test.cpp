@@ -141,6 +141,27 @@ std::vector<double> linearised_conductor_exact(double coefficient) {
   return t;
 }
 
+// A slab 20 x 10, x-cyclic, heated over its first five columns and cooled by its south and north
+// walls, in 20 steps of 5 ms, at most `lsweep` sweeps a step.
+BrxdatFile x_cyclic_heated_slab(int lsweep) {
+  constexpr int nx = 20, ny = 10, steps = 20;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "An x-cyclic slab heated over a band", nx, ny, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0).set("RHO1", 1.0).set("ENUL", 1.0);
+  run.set("XCYCLE", true).xcyclic_offsets({1.0f});
+  temperature(run, 1.0, 770);
+  run.patch("HEAT", "VOLUME", {.ixl = 5, .iyl = ny, .itl = steps});
+  run.patch("COLDS", "SWALL", {.ixl = nx, .itl = steps});
+  run.patch("COLDN", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny, .itl = steps});
+  run.coval("HEAT", "H1", run.get_real("FIXFLU"), 1.0f);
+  run.coval("COLDS", "H1", 1.0f, 0.0f);
+  run.coval("COLDN", "H1", 1.0f, 0.0f);
+  std::vector<double> ends;
+  for (int s = 1; s <= steps; ++s) ends.push_back(0.005 * s);
+  run.set("IOPTN", 7).time_step_ends(ends).set("LSWEEP", lsweep).set("ISTPRL", steps);
+  return file;
+}
+
 // Conduction through a material that takes no heat between two slabs of conductor held at 1 and
 // 0 by their walls, along z.
 BrxdatFile blocked_layer() {
@@ -316,6 +337,22 @@ TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
           EXPECT_NEAR(r.fields.at(field)[i], h1[i], limits.tolerance) << i;
       }
       h1 = r.fields.at(field);
+    }
+  }
+  {
+    // Across the wrap of an x-cyclic slab the first and last columns are linked as neighbours:
+    // the residual its last sweep leaves takes the link's corrections as every other's. At 2 as
+    // at 3, every step converged (the last build at 2: three steps not).
+    SCOPED_TRACE("an x-cyclic slab at LSWEEP 2");
+    std::vector<float> h1;
+    for (const int lsweep : {2, 3}) {
+      const CaseResult r = run_case(x_cyclic_heated_slab(lsweep));
+      for (const std::string& line : ending_lines(r.print_out))
+        EXPECT_TRUE(line.starts_with("Time steps converged")) << lsweep << ": " << line;
+      if (!h1.empty()) {
+        for (size_t i = 0; i < h1.size(); ++i) EXPECT_NEAR(r.fields.at("H1")[i], h1[i], 1.0e-7f);
+      }
+      h1 = r.fields.at("H1");
     }
   }
   {
