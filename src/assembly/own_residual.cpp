@@ -124,10 +124,11 @@ bool slabs_linked_measurably(int32_t n) {
 // a neighbour's correction acts through them: a temperature's carry its neighbour's specific heat
 // (the flux c cp_N T_N). Zeros without convection along z.
 void keep_convection(std::vector<float>& words, bool high) {
-  const bool faced = high ? IZ < NZ : IZ > 1;
-  keep_store(words, NZ > 1 && CONV && faced ? (high ? KCH : KCL) : 0);
-  if (!(TEM && NZ > 1 && CONV && faced)) return;
-  const float* cp = store(high ? KCP1H : KCP1l);
+  const bool faced = NZ > 1 && CONV && (high ? IZ < NZ : IZ > 1);
+  const int32_t coefficients = high ? KCH : KCL, neighbour_cp = high ? KCP1H : KCP1l;
+  keep_store(words, faced ? coefficients : 0);
+  if (!(faced && coefficients > 0 && TEM && neighbour_cp > 0)) return;
+  const float* cp = store(neighbour_cp);
   for (int32_t i = 1; i <= NXNY; ++i) words[i] *= cp[i];
 }
 
